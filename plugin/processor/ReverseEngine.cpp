@@ -1,0 +1,242 @@
+#include "ReverseEngine.h"
+
+#include <cmath>
+#include <limits>
+#include <new>
+
+namespace
+{
+    // Float to sample count, truncating toward zero. A value outside the int
+    // range (or not a number) must not reach the conversion, which would be
+    // undefined; it comes back as "too long" so the caller drops the slice.
+    int truncateToSamples (float value) noexcept
+    {
+        if (! (value < 2147483648.0f))
+            return std::numeric_limits<int>::max();
+
+        if (value <= -2147483648.0f)
+            return std::numeric_limits<int>::min();
+
+        return static_cast<int> (value);
+    }
+
+    // Tempo in truncated hundredths of a BPM; saturating, so any host value is safe.
+    int tempoHundredths (float tempo) noexcept
+    {
+        const auto hundredths = tempo * 100.0f;
+
+        if (std::isnan (hundredths))
+            return std::numeric_limits<int>::min();
+
+        if (hundredths >= 2147483648.0f)
+            return std::numeric_limits<int>::max();
+
+        if (hundredths <= -2147483648.0f)
+            return std::numeric_limits<int>::min() + 1;
+
+        return static_cast<int> (hundredths);
+    }
+}
+
+ReverseEngine::ReverseEngine()
+    : divisionNames { "1/64 T", "1/64", "1/64 D",
+                      "1/32 T", "1/32", "1/32 D",
+                      "1/16 T", "1/16", "1/16 D",
+                      "1/8 T",  "1/8",  "1/8 D",
+                      "1/4 T",  "1/4",  "1/4 D",
+                      "1/2 T",  "1/2",  "1/2 D",
+                      "1 BAR",  "2 BARS" },
+      divisionBeats { 1.0f / 24.0f, 1.0f / 16.0f, 3.0f / 32.0f,
+                      1.0f / 12.0f, 1.0f / 8.0f,  3.0f / 16.0f,
+                      1.0f / 6.0f,  1.0f / 4.0f,  3.0f / 8.0f,
+                      1.0f / 3.0f,  1.0f / 2.0f,  3.0f / 4.0f,
+                      2.0f / 3.0f,  1.0f,         3.0f / 2.0f,
+                      4.0f / 3.0f,  2.0f,         3.0f,
+                      4.0f,         8.0f }
+{
+}
+
+void ReverseEngine::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate = static_cast<float> (spec.sampleRate);
+    maximumBlockSize = spec.maximumBlockSize;
+    numChannels = static_cast<int> (spec.numChannels);
+
+    const auto blockSamples = static_cast<int> (juce::jmin (maximumBlockSize, (juce::uint32) maximumSliceSamples));
+    const auto channels = juce::jmax (0, numChannels);
+    const auto reserved = truncateToSamples (reservedSliceSeconds * sampleRate);
+    const auto capacity = juce::jlimit (blockSamples, maximumSliceSamples, juce::jmin (reserved, maximumSliceSamples) + 1);
+
+    for (auto* buffer : { &recordBuffer, &playbackBuffer })
+    {
+        try
+        {
+            // Allocate the reserve once, then shrink to the block length in place.
+            buffer->setSize (channels, capacity, false, false, true);
+            buffer->setSize (channels, blockSamples, false, false, true);
+        }
+        catch (const std::bad_alloc&)
+        {
+            buffer->setSize (channels, 0, false, false, true);
+        }
+
+        buffer->clear();
+    }
+
+    for (auto& lowPass : filters)
+    {
+        lowPass.prepare (spec);
+        lowPass.reset();
+    }
+
+    coefficientsSampleRate = std::numeric_limits<float>::quiet_NaN();
+    updateFilter();
+
+    // The filters are still silent; resetting them here lets them adopt the
+    // second-order coefficients now rather than in their first processSample,
+    // which would allocate their state on the audio thread.
+    for (auto& lowPass : filters)
+        lowPass.reset();
+
+    if (sampleRate > 0.0f)
+    {
+        timeFree = 200.0f;
+        timeBpm = 13.0f;
+        sync = 1.0f;
+        filter = 20000.0f;
+        mix = 100.0f;
+    }
+}
+
+int ReverseEngine::divisionIndex() const noexcept
+{
+    // The parameter range keeps timeBpm within 0..19; the table is never read outside it.
+    if (! (timeBpm >= 0.0f))
+        return 0;
+
+    return juce::jmin (numDivisions - 1, truncateToSamples (timeBpm));
+}
+
+void ReverseEngine::updateLength()
+{
+    const auto syncLength = truncateToSamples (((60.0f / bpm) * divisionBeats[(size_t) divisionIndex()]) * sampleRate);
+    const auto freeLength = truncateToSamples ((timeFree / 1000.0f) * sampleRate);
+
+    if (numChannels > 0)
+    {
+        const auto length = sync > 0.5f ? syncLength : freeLength;
+
+        if (length > 0)
+            resizeSlices (length);
+    }
+
+    recordBuffer.clear();
+    playbackBuffer.clear();
+    writePosition = 0;
+    fadeSamples = juce::jmax (0, truncateToSamples ((fadeMs / 1000.0f) * sampleRate));
+}
+
+void ReverseEngine::resizeSlices (int length)
+{
+    // Within the reserve this reuses the memory of prepare; a longer slice
+    // allocates, which only happens while no other thread can touch the buffers.
+    if (length > maximumSliceSamples)
+    {
+        dropSlices();
+        return;
+    }
+
+    try
+    {
+        recordBuffer.clear();
+        recordBuffer.setSize (numChannels, length, false, false, true);
+        playbackBuffer.clear();
+        playbackBuffer.setSize (numChannels, length, false, false, true);
+    }
+    catch (const std::bad_alloc&)
+    {
+        dropSlices();
+    }
+}
+
+void ReverseEngine::dropSlices() noexcept
+{
+    // No slice at all: process() leaves blocks untouched until a length fits.
+    // Shrinking in place neither allocates nor throws.
+    recordBuffer.setSize (numChannels, 0, false, false, true);
+    playbackBuffer.setSize (numChannels, 0, false, false, true);
+}
+
+void ReverseEngine::updateFilter()
+{
+    const auto cutoff = juce::jmin (filter, sampleRate * maximumCutoffRatio);
+
+    // Rebuilding identical coefficients would change nothing; skipping it keeps
+    // the per-block cost down.
+    if (cutoff == coefficientsCutoff && sampleRate == coefficientsSampleRate)
+        return;
+
+    const auto lowPass = juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (static_cast<double> (sampleRate), cutoff, 1.2f);
+
+    for (auto& channelFilter : filters)
+        *channelFilter.coefficients = lowPass;
+
+    coefficientsCutoff = cutoff;
+    coefficientsSampleRate = sampleRate;
+}
+
+void ReverseEngine::process (juce::AudioBuffer<float>& block, float tempo, bool isPlaying)
+{
+    updateFilter();
+
+    if (! isPlaying)
+    {
+        updateLength();
+        return;
+    }
+
+    const auto tempoKey = tempoHundredths (tempo);
+    const auto numSamples = block.getNumSamples();
+    const auto blockChannels = block.getNumChannels();
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (writePosition >= recordBuffer.getNumSamples())
+        {
+            playbackBuffer.clear();
+            playbackBuffer.setSize (recordBuffer.getNumChannels(), recordBuffer.getNumSamples());
+
+            for (int ch = 0; ch < recordBuffer.getNumChannels(); ++ch)
+                playbackBuffer.copyFrom (ch, 0, recordBuffer, ch, 0, recordBuffer.getNumSamples());
+
+            recordBuffer.clear();
+            writePosition = 0;
+        }
+
+        if (tempoHundredths (bpm) != tempoKey)
+        {
+            bpm = tempo;
+            updateLength();
+        }
+
+        // A block this engine cannot address (not prepared, more channels than
+        // prepared, no slice) keeps its remaining input.
+        if (! hasSlice() || blockChannels > recordBuffer.getNumChannels())
+            return;
+
+        const auto position = writePosition;
+        const auto length = playbackBuffer.getNumSamples();
+        const auto gain = fadeGain (position, length, fadeSamples);
+
+        for (int ch = 0; ch < blockChannels; ++ch)
+        {
+            auto* channel = block.getWritePointer (ch);
+            recordBuffer.setSample (ch, position, channel[i]);
+
+            const auto sample = playbackBuffer.getSample (ch, length - position - 1) * gain;
+            channel[i] = filters[(size_t) (ch & 1)].processSample (sample);
+        }
+
+        ++writePosition;
+    }
+}

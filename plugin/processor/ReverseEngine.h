@@ -1,0 +1,89 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <string>
+
+// Records the input in slices of equal length and, while one slice is being
+// recorded, plays the slice before it backwards with a linear fade at both ends
+// and a second-order low-pass per channel parity.
+//
+// Threading: nothing here is synchronised. The owner guarantees that prepare,
+// updateLength, process and the writes to the parameter fields never overlap
+// (the processor runs them all on the audio thread, or while it holds the
+// engine exclusively in prepareToPlay).
+class ReverseEngine
+{
+public:
+    static constexpr int numDivisions = 20;
+
+    ReverseEngine();
+
+    void prepare (const juce::dsp::ProcessSpec& spec);
+    void updateLength();
+    void updateFilter();
+    void process (juce::AudioBuffer<float>& block, float tempo, bool isPlaying);
+
+    float sampleRate = 44100.0f;
+    juce::uint32 maximumBlockSize = 0;
+    int numChannels = 0;
+    float bpm = 81.0f;
+
+    // The engine's copy of the parameters, in their own units.
+    float timeFree = 200.0f;
+    float timeBpm = 13.0f;
+    float sync = 1.0f;
+    float filter = 20000.0f;
+    float mix = 100.0f;
+
+    float fadeMs = 10.0f;
+
+    std::array<std::string, numDivisions> divisionNames;
+    std::array<float, numDivisions> divisionBeats;
+
+    juce::AudioBuffer<float> recordBuffer;
+    juce::AudioBuffer<float> playbackBuffer;
+    int writePosition = 0;
+    int fadeSamples = 0;
+
+    std::array<juce::dsp::IIR::Filter<float>, 2> filters;
+
+    // Both slice buffers keep room for this much audio from prepare on, so a
+    // slice-length change up to it (2000 ms free, 1 BAR at 60 BPM) never
+    // allocates on the audio thread.
+    static constexpr float reservedSliceSeconds = 4.0f;
+
+    // Longest slice the engine will try to hold, per channel. Anything longer
+    // (or a length that is not a number) leaves the engine without a slice:
+    // blocks then pass through untouched until a later change fits again.
+    static constexpr int maximumSliceSamples = 1 << 27;
+
+    // The low-pass design needs a cutoff below half the sample rate; the
+    // "filter" range reaches 20 kHz, which is above that at low rates.
+    static constexpr float maximumCutoffRatio = 0.499f;
+
+    // Gain of the linear fade at a position of a slice: in over the first
+    // fadeSamples, out towards the end; the fade-in wins where the two overlap.
+    static float fadeGain (int position, int sliceLength, int fadeSamples) noexcept
+    {
+        if (position < fadeSamples)
+            return static_cast<float> (position) / static_cast<float> (fadeSamples);
+
+        if (position > sliceLength - fadeSamples)
+            return 1.0f - static_cast<float> (position - (sliceLength - fadeSamples)) / static_cast<float> (fadeSamples);
+
+        return 1.0f;
+    }
+
+    bool hasSlice() const noexcept { return recordBuffer.getNumSamples() > 0; }
+
+private:
+    void resizeSlices (int length);
+    void dropSlices() noexcept;
+    int divisionIndex() const noexcept;
+
+    float coefficientsSampleRate = 0.0f;
+    float coefficientsCutoff = 0.0f;
+};

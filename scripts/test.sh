@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds every test configuration once and runs all tests through ctest.
+# Exits non-zero if any build or test fails.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-dependencies.sh || exit 1
+
+jobs="$(nproc)"
+status=0
+summary=()
+
+run_suite() {
+    local name="$1" dir="$2"; shift 2
+    echo "=== $name ==="
+    if ! cmake -S . -B "$dir" "$@" || ! cmake --build "$dir" -j "$jobs"; then
+        echo "$name: build failed"
+        status=1
+        summary+=("$name: build failed")
+        return
+    fi
+    local log
+    log="$(mktemp)"
+    (cd "$dir" && ctest --output-on-failure -j "$jobs") | tee "$log"
+    [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+    summary+=("$name: $(grep -E 'tests passed|tests failed' "$log" | tail -n 1)")
+    grep -oE '[0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1 | awk '{print $1, $6}' >> "$counts"
+    rm -f "$log"
+}
+
+counts="$(mktemp)"
+
+run_suite "release" build/release -DCMAKE_BUILD_TYPE=Release -DFERROWEN_BUILD_TESTS=ON
+
+echo
+printf '%s\n' "${summary[@]}"
+awk '{failed += $1; total += $2} END {printf "%d passed, %d failed\n", total - failed, failed}' "$counts"
+rm -f "$counts"
+exit $status
