@@ -60,3 +60,6 @@ function(ferrowen_use_shared_code target)
     target_compile_definitions(${target} PRIVATE
         $<TARGET_PROPERTY:FerrowenReverseEffect,COMPILE_DEFINITIONS>)
 endfunction()
+
+# Per-format additions to JUCE's client layers.
+include(builds/vst3/Vst3Module.cmake)
