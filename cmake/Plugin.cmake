@@ -63,3 +63,4 @@ endfunction()
 
 # Per-format additions to JUCE's client layers.
 include(builds/vst3/Vst3Module.cmake)
+include(builds/aax/AaxDescription.cmake)
