@@ -2,6 +2,7 @@
 # that every format module, test and benchmark links.
 juce_add_plugin(FerrowenReverseEffect
     PRODUCT_NAME                "${FERROWEN_PRODUCT_NAME}"
+    PLUGIN_NAME                 "${FERROWEN_PRODUCT_NAME}"
     DESCRIPTION                 "${FERROWEN_DESCRIPTION}"
     COMPANY_NAME                "${FERROWEN_COMPANY_NAME}"
     COMPANY_WEBSITE             "${FERROWEN_COMPANY_WEBSITE}"
@@ -14,6 +15,7 @@ juce_add_plugin(FerrowenReverseEffect
     FORMATS                     VST3
     VST3_CATEGORIES             ${FERROWEN_VST3_CATEGORIES}
     AAX_IDENTIFIER              "${FERROWEN_AAX_IDENTIFIER}"
+    AAX_CATEGORY                "${FERROWEN_AAX_CATEGORY}"
     IS_SYNTH                    FALSE
     NEEDS_MIDI_INPUT            FALSE
     NEEDS_MIDI_OUTPUT           FALSE
@@ -58,3 +60,7 @@ function(ferrowen_use_shared_code target)
     target_compile_definitions(${target} PRIVATE
         $<TARGET_PROPERTY:FerrowenReverseEffect,COMPILE_DEFINITIONS>)
 endfunction()
+
+# Per-format additions to JUCE's client layers.
+include(builds/vst3/Vst3Module.cmake)
+include(builds/aax/AaxDescription.cmake)
