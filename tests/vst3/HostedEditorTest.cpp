@@ -1,4 +1,5 @@
 #include "HostedPlugin.h"
+#include "XlibLikeAJuceHost.h"
 
 #include <atomic>
 #include <thread>
@@ -68,7 +69,7 @@ namespace
 // transport stopped the plug-in passes its input through bit for bit).
 TEST (HostedEditor, OpensAndClosesWhileAudioRuns)
 {
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+    if (! hasXDisplay())
         GTEST_SKIP() << "no X display to open the editor on";
 
     HostedPlugin hosted;
