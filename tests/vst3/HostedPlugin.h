@@ -169,8 +169,8 @@ namespace ferrowen::vst3test
             return output;
         }
 
+        HostTransport transport;   // outlives the instance that points to it
         std::unique_ptr<juce::AudioPluginInstance> instance;
-        HostTransport transport;
     };
 
     inline juce::AudioBuffer<float> noise (int channels, int samples, unsigned seed)
