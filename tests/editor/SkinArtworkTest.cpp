@@ -150,6 +150,27 @@ TEST (SkinArtwork, TextBoxesAndTheToggleSitOnBareBackground)
     }
 }
 
+TEST (SkinArtwork, TheSkinCoversTheWholeWindowAtAnySize)
+{
+    OpenEditor open;
+
+    for (auto size : { juce::Point<int> (800, 400), juce::Point<int> (1000, 300) })
+    {
+        SCOPED_TRACE (size.toString());
+        open.editor->setSize (size.x, size.y);
+        const auto skin = renderSkinOnly (open);
+
+        // JUCE's resampler leaves the last column a shade short of opaque
+        // (alpha 253); anything much less would let the host show through.
+        int uncovered = 0;
+        for (int y = 0; y < skin.getHeight(); ++y)
+            for (int x = 0; x < skin.getWidth(); ++x)
+                uncovered += skin.getPixelAt (x, y).getAlpha() < 250 ? 1 : 0;
+
+        EXPECT_EQ (uncovered, 0);
+    }
+}
+
 TEST (SkinArtwork, EmbeddedImagesHaveTheirShapesAndTransparency)
 {
     const auto skin = juce::ImageCache::getFromMemory (BinaryData::Ferrowen_Reverse_Effect_Skin_png, BinaryData::Ferrowen_Reverse_Effect_Skin_pngSize);
