@@ -26,10 +26,11 @@ namespace artwork
             float x, height, halfWidth, shape, spineWander;
         };
 
-        // The snow range, the picture's subject, all of it left of the panel.
+        // The snow range, the picture's subject: its last slope reaches the
+        // horizon where the controls' side of the skin begins.
         constexpr Peak peaks[] {
             { 300.0f, 345.0f, 330.0f, 1.3f, 80.0f },
-            { 555.0f, 205.0f, 200.0f, 1.15f, 50.0f },
+            { 555.0f, 205.0f, layout::subjectRight - 555.0f, 1.15f, 50.0f },
             { 70.0f, 235.0f, 240.0f, 1.25f, 45.0f },
         };
 
@@ -49,7 +50,7 @@ namespace artwork
         // Wooded foothills in front of the range, fading into the shore by the panel.
         float hillHeight (float x)
         {
-            const auto envelope = 1.0f - smoothstep (520.0f, 780.0f, x);
+            const auto envelope = 1.0f - smoothstep (480.0f, layout::subjectRight, x);
             return envelope * (70.0f + 40.0f * noise1 (x / 160.0f, 21) + 18.0f * noise1 (x / 40.0f, 22));
         }
 
@@ -170,7 +171,7 @@ namespace artwork
             if (const auto rangeCover = coverage (y, horizon - rangeHeight (x)); rangeCover > 0.0f)
                 colour = mix (colour, range (x, y), rangeCover);
 
-            const auto ridge = horizon - juce::jmax (hillHeight (x), hillHeight (x) + treeline (x, 7.0f, 8.0f, 30.0f, 71) * (1.0f - smoothstep (600.0f, 780.0f, x)));
+            const auto ridge = horizon - juce::jmax (hillHeight (x), hillHeight (x) + treeline (x, 7.0f, 8.0f, 30.0f, 71) * (1.0f - smoothstep (600.0f, layout::subjectRight, x)));
             colour = mix (colour, hills (y), coverage (y, ridge));
 
             const auto front = horizon - juce::jmax (foregroundHeight (x), foregroundHeight (x) + treeline (x, 11.0f, 25.0f, 95.0f, 81) * (1.0f - smoothstep (200.0f, 400.0f, x)));

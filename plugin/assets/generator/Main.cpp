@@ -1,7 +1,6 @@
 // Draws the plug-in's skin and toggle images and writes them as PNG files.
 // Usage: FerrowenArtworkGenerator <output folder>
 #include "Skin.h"
-#include "SkinLayout.h"
 #include "Toggle.h"
 
 #include <iostream>
