@@ -6,8 +6,8 @@
 
 namespace
 {
-    // A knob shows only its editable value above the dial; the body, label and
-    // scale are painted in the skin.
+    // A knob draws only its editable value above the dial and its thumb; the
+    // disc and the label under it are painted in the skin.
     void configureKnob (juce::Slider& knob, const juce::String& suffix)
     {
         knob.setSliderStyle (juce::Slider::RotaryVerticalDrag);
