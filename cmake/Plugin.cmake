@@ -29,8 +29,11 @@ set(FERROWEN_PLUGIN_SOURCES
     plugin/processor/PluginProcessor.cpp
     plugin/processor/AudioCallback.cpp
     plugin/processor/ReverseEngine.cpp)
-target_sources(FerrowenReverseEffect PRIVATE ${FERROWEN_PLUGIN_SOURCES})
-ferrowen_warnings_on(${FERROWEN_PLUGIN_SOURCES})
+set(FERROWEN_EDITOR_SOURCES
+    plugin/editor/PluginEditor.cpp
+    plugin/editor/EditorControls.cpp)
+target_sources(FerrowenReverseEffect PRIVATE ${FERROWEN_PLUGIN_SOURCES} ${FERROWEN_EDITOR_SOURCES})
+ferrowen_warnings_on(${FERROWEN_PLUGIN_SOURCES} ${FERROWEN_EDITOR_SOURCES})
 
 target_include_directories(FerrowenReverseEffect PUBLIC plugin)
 
@@ -46,6 +49,7 @@ target_compile_definitions(FerrowenReverseEffect PUBLIC
 # privately, so a consumer gets their objects from the library, not a second copy.
 target_link_libraries(FerrowenReverseEffect
     PRIVATE
+        FerrowenReverseEffectAssets
         juce::juce_audio_processors
         juce::juce_dsp
     PUBLIC

@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "ParameterIds.h"
+#include "editor/PluginEditor.h"
 
 namespace
 {
@@ -36,7 +37,7 @@ const juce::String MGFerrowenReverseEffectAudioProcessor::getName() const
 
 juce::AudioProcessorEditor* MGFerrowenReverseEffectAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new MGFerrowenReverseEffectAudioProcessorEditor (*this, parameters);
 }
 
 bool MGFerrowenReverseEffectAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
