@@ -64,9 +64,10 @@ namespace
 }
 
 // A host opens and closes the plug-in's window on its message thread while its
-// audio thread keeps calling process. The window must open at the plug-in's
-// own size, and the audio must neither stop nor change meanwhile (with the
-// transport stopped the plug-in passes its input through bit for bit).
+// audio thread keeps calling process. The host's window must take the size the
+// plug-in's view reports (800 x 400 at a display scale of 1), and the audio must
+// neither stop nor change meanwhile (with the transport stopped the plug-in
+// passes its input through bit for bit).
 TEST (HostedEditor, OpensAndClosesWhileAudioRuns)
 {
     if (! hasXDisplay())
@@ -93,8 +94,8 @@ TEST (HostedEditor, OpensAndClosesWhileAudioRuns)
         const auto blocksBeforeShowing = audio.blocksProcessed.load();
         runMessageLoopFor (200);
 
-        EXPECT_GT (editor->getWidth(), 10);
-        EXPECT_GT (editor->getHeight(), 10);
+        EXPECT_EQ (editor->getWidth(), 800);
+        EXPECT_EQ (editor->getHeight(), 400);
         EXPECT_GT (audio.blocksProcessed.load(), blocksBeforeShowing);
 
         window.removeChildComponent (editor.get());
