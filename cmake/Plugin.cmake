@@ -26,6 +26,7 @@ set(FERROWEN_PLUGIN_SOURCES
     plugin/processor/ParameterLayout.cpp
     plugin/processor/PluginProcessor.cpp
     plugin/processor/AudioCallback.cpp
+    plugin/processor/SavedState.cpp
     plugin/processor/ReverseEngine.cpp)
 target_sources(FerrowenReverseEffect PRIVATE ${FERROWEN_PLUGIN_SOURCES})
 ferrowen_warnings_on(${FERROWEN_PLUGIN_SOURCES})
