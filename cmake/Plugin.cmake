@@ -59,3 +59,9 @@ function(ferrowen_use_shared_code target)
     target_compile_definitions(${target} PRIVATE
         $<TARGET_PROPERTY:FerrowenReverseEffect,COMPILE_DEFINITIONS>)
 endfunction()
+
+# Test-only configurations (the sanitizer build) leave the format modules out of
+# the default build; their targets stay available by name.
+if(NOT FERROWEN_BUILD_PLUGIN)
+    set_target_properties(FerrowenReverseEffect_VST3 PROPERTIES EXCLUDE_FROM_ALL TRUE)
+endif()

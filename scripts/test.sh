@@ -31,6 +31,7 @@ run_suite() {
 counts="$(mktemp)"
 
 run_suite "release" build/release -DCMAKE_BUILD_TYPE=Release -DFERROWEN_BUILD_TESTS=ON
+run_suite "asan" build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFERROWEN_BUILD_TESTS=ON -DFERROWEN_SANITIZER=address -DFERROWEN_BUILD_PLUGIN=OFF -DFERROWEN_STATE_TESTS_ONLY=ON
 
 echo
 printf '%s\n' "${summary[@]}"
