@@ -28,6 +28,7 @@ set(FERROWEN_PLUGIN_SOURCES
     plugin/processor/ParameterLayout.cpp
     plugin/processor/PluginProcessor.cpp
     plugin/processor/AudioCallback.cpp
+    plugin/processor/SavedState.cpp
     plugin/processor/ReverseEngine.cpp)
 set(FERROWEN_EDITOR_SOURCES
     plugin/editor/PluginEditor.cpp
@@ -68,3 +69,9 @@ endfunction()
 # Per-format additions to JUCE's client layers.
 include(builds/vst3/Vst3Module.cmake)
 include(builds/aax/AaxDescription.cmake)
+
+# Test-only configurations (the sanitizer build) leave the format modules out of
+# the default build; their targets stay available by name.
+if(NOT FERROWEN_BUILD_PLUGIN)
+    set_target_properties(FerrowenReverseEffect_VST3 PROPERTIES EXCLUDE_FROM_ALL TRUE)
+endif()

@@ -52,21 +52,6 @@ bool MGFerrowenReverseEffectAudioProcessor::isBusesLayoutSupported (const BusesL
     return mainInput == mainOutput;
 }
 
-void MGFerrowenReverseEffectAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    auto state = parameters.copyState();
-
-    if (auto xml = state.createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void MGFerrowenReverseEffectAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (parameters.state.getType()))
-            parameters.replaceState (juce::ValueTree::fromXml (*xml));
-}
-
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new MGFerrowenReverseEffectAudioProcessor();

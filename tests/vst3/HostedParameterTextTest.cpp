@@ -11,23 +11,11 @@ namespace
     {
         return hosted.parameter (name).getText (normalised (name, plainValue), hostTextLength);
     }
-
-    // The float parameters show JUCE's default texts (the plain number with the
-    // interval's decimals) until the plug-in's own conversions are built in;
-    // "13" for the default note division is the tell.
-    bool showsJucesDefaultTexts (const HostedPlugin& hosted)
-    {
-        return hostText (hosted, "Time BPM", 13.0f) == "13";
-    }
 }
 
 TEST (HostedParameterTexts, ValuesReadAsThePluginWordsThem)
 {
     HostedPlugin hosted;
-
-    if (showsJucesDefaultTexts (hosted))
-        GTEST_SKIP() << "this build's float parameters still show JUCE's default texts; "
-                        "enable once the plug-in's own parameter texts are in";
 
     struct Case
     {
@@ -61,10 +49,6 @@ TEST (HostedParameterTexts, ValuesReadAsThePluginWordsThem)
 TEST (HostedParameterTexts, TypedTextsReadBackAsThePluginReadsThem)
 {
     HostedPlugin hosted;
-
-    if (showsJucesDefaultTexts (hosted))
-        GTEST_SKIP() << "this build's float parameters still read texts as JUCE's defaults do; "
-                        "enable once the plug-in's own parameter texts are in";
 
     struct Case
     {
