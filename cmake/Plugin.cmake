@@ -26,7 +26,8 @@ set(FERROWEN_PLUGIN_SOURCES
     plugin/processor/ParameterLayout.cpp
     plugin/processor/PluginProcessor.cpp
     plugin/processor/AudioCallback.cpp
-    plugin/processor/ReverseEngine.cpp)
+    plugin/processor/ReverseEngine.cpp
+    plugin/processor/Biquad.cpp)
 target_sources(FerrowenReverseEffect PRIVATE ${FERROWEN_PLUGIN_SOURCES})
 ferrowen_warnings_on(${FERROWEN_PLUGIN_SOURCES})
 
