@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -42,11 +43,12 @@ namespace ferrowen::bench
 
             ring.makeCopyOf (pristine);
 
-            for (int start = 0; start + blockSize <= samplesPerChannel && blockSize > 0; start += blockSize)
-                blocks.emplace_back (ring.getArrayOfWritePointers(), channels, start, blockSize);
+            // Blocks of no samples still get many windows, so the ring is not
+            // restored (and timing paused) at every call.
+            const auto windows = samplesPerChannel / juce::jmax (1, blockSize);
 
-            if (blocks.empty())
-                blocks.emplace_back (ring.getArrayOfWritePointers(), channels, 0, 0);
+            for (int w = 0; w < windows; ++w)
+                blocks.emplace_back (ring.getArrayOfWritePointers(), channels, w * blockSize, blockSize);
         }
 
         juce::AudioBuffer<float>& next (benchmark::State& state)
@@ -139,6 +141,13 @@ namespace ferrowen::bench
         BenchPlayHead playHead;
         juce::MidiBuffer midi;
     };
+
+    // An extra statistic over the repetitions of a case, "min", which the
+    // summary reads: other work on a shared machine only ever adds time.
+    inline double fastestOf (const std::vector<double>& values)
+    {
+        return values.empty() ? 0.0 : *std::min_element (values.begin(), values.end());
+    }
 
     // Reports time per channel-sample next to the time per block.
     inline void countChannelSamples (benchmark::State& state, int channels, int blockSize)

@@ -69,10 +69,12 @@ namespace
 
 BENCHMARK (memcpyFloor)
     ->Name ("floor/memcpy")
+    ->ComputeStatistics ("min", fastestOf)
     ->ArgNames ({ "channels", "block" })
     ->ArgsProduct ({ channelCounts, blockSizes });
 
 BENCHMARK (filterFloor)
     ->Name ("floor/filter")
+    ->ComputeStatistics ("min", fastestOf)
     ->ArgNames ({ "rate", "channels", "block" })
     ->ArgsProduct ({ sampleRates, channelCounts, blockSizes });

@@ -83,16 +83,20 @@ namespace
 
 BENCHMARK (parameterChangeCase)
     ->Name ("parameterChange/everyBlock")
+    ->ComputeStatistics ("min", fastestOf)
     ->ArgNames ({ "sync" })
     ->Args ({ 1 })
     ->Args ({ 0 });
 
 BENCHMARK (restartAfterFullSlicesCase)
     ->Name ("parameterChange/afterFullSlices")
+    ->ComputeStatistics ("min", fastestOf)
     ->ArgNames ({ "sync" })
     ->Args ({ 1 })
     ->Args ({ 0 })
     ->Iterations (200);
 
-BENCHMARK (getStateCase)->Name ("state/get");
-BENCHMARK (setStateCase)->Name ("state/set");
+BENCHMARK (getStateCase)->Name ("state/get")
+    ->ComputeStatistics ("min", fastestOf);
+BENCHMARK (setStateCase)->Name ("state/set")
+    ->ComputeStatistics ("min", fastestOf);

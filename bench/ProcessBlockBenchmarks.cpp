@@ -54,16 +54,19 @@ namespace
 
 BENCHMARK (processBlockCase)
     ->Name ("processBlock")
+    ->ComputeStatistics ("min", fastestOf)
     ->ArgNames ({ "rate", "channels", "block", "sync", "playing" })
     ->ArgsProduct ({ sampleRates, channelCounts, blockSizes, { 1, 0 }, { 1, 0 } });
 
 // Blocks of no samples: what every call costs before its first sample.
 BENCHMARK (processBlockCase)
     ->Name ("processBlock")
+    ->ComputeStatistics ("min", fastestOf)
     ->ArgNames ({ "rate", "channels", "block", "sync", "playing" })
     ->ArgsProduct ({ { 48000 }, channelCounts, { 0 }, { 1 }, { 1, 0 } });
 
 BENCHMARK (engineCase)
     ->Name ("engine")
+    ->ComputeStatistics ("min", fastestOf)
     ->ArgNames ({ "rate", "channels", "block" })
     ->ArgsProduct ({ { 48000 }, channelCounts, blockSizes });

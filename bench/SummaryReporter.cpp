@@ -1,5 +1,7 @@
 #include "SummaryReporter.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -47,12 +49,9 @@ namespace ferrowen::bench
         constexpr double sessionSampleRate = 48000.0;
     }
 
-    double SummaryReporter::Case::median() const
+    double SummaryReporter::Case::fastest() const
     {
-        auto sorted = nanosecondsPerIteration;
-        std::sort (sorted.begin(), sorted.end());
-        const auto n = sorted.size();
-        return n % 2 == 1 ? sorted[n / 2] : 0.5 * (sorted[n / 2 - 1] + sorted[n / 2]);
+        return *std::min_element (nanosecondsPerIteration.begin(), nanosecondsPerIteration.end());
     }
 
     long SummaryReporter::Case::arg (const std::string& name) const
@@ -64,7 +63,8 @@ namespace ferrowen::bench
     bool SummaryReporter::ReportContext (const Context& context)
     {
         std::ostringstream description;
-        description << context.cpu_info.num_cpus << " x " << (context.cpu_info.cycles_per_second / 1.0e6) << " MHz";
+        description << juce::SystemStats::getCpuModel() << ", " << context.cpu_info.num_cpus << " CPUs, "
+                    << juce::SystemStats::getOperatingSystemName();
         machine = description.str();
         return ConsoleReporter::ReportContext (context);
     }
@@ -75,17 +75,22 @@ namespace ferrowen::bench
 
         for (const auto& run : runs)
         {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            // Single runs, or the "min" over repetitions (all the display
+            // gets when only aggregates are shown).
+            const auto isFastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
+
+            if (run.error_occurred || (run.run_type != Run::RT_Iteration && ! isFastest))
                 continue;
 
-            const auto key = run.run_name.function_name + "/" + run.run_name.args;
+            const auto& args = run.run_name.args;
+            const auto key = run.run_name.function_name + (args.empty() ? "" : "/" + args);
             auto [entry, isNew] = cases.try_emplace (key);
 
             if (isNew)
             {
                 order.push_back (key);
                 entry->second.family = run.run_name.function_name;
-                entry->second.args = parseArgs (run.run_name.args);
+                entry->second.args = parseArgs (args);
             }
 
             // CPU time: the machine is shared, and waiting for it is not our cost.
@@ -107,7 +112,7 @@ namespace ferrowen::bench
         ConsoleReporter::Finalize();
 
         auto& out = GetOutputStream();
-        out << "\n## Summary (CPU time, median of repetitions; " << machine << ")\n\n";
+        out << "\n## Summary (CPU time, fastest repetition; " << machine << ")\n\n";
         printProcessBlockTable (out);
         printFloorTable (out);
         printOtherCosts (out);
@@ -130,15 +135,15 @@ namespace ferrowen::bench
             const auto channels = c.arg ("channels");
             const auto block = c.arg ("block");
             const auto playing = c.arg ("playing") != 0;
-            const auto perBlock = c.median();
+            const auto perBlock = c.fastest();
             const auto perChannelSample = perBlock / (double) (channels * block);
 
             const auto* filter = find ("floor/filter", { { "rate", rate }, { "channels", channels }, { "block", block } });
             const auto* copy = find ("floor/memcpy", { { "channels", channels }, { "block", block } });
             const auto* empty = find ("processBlock", { { "rate", 48000 }, { "channels", channels }, { "block", 0 }, { "sync", 1 }, { "playing", playing ? 1 : 0 } });
 
-            const auto filterRatio = filter != nullptr ? perBlock / filter->median() : 0.0;
-            const auto copyRatio = copy != nullptr ? perBlock / copy->median() : 0.0;
+            const auto filterRatio = filter != nullptr ? perBlock / filter->fastest() : 0.0;
+            const auto copyRatio = copy != nullptr ? perBlock / copy->fastest() : 0.0;
 
             // The targets: stereo playing at most 1.2 x the filter floor from
             // 64 samples on and 1.5 x at 32; stopped at most 2 x memcpy plus
@@ -152,7 +157,7 @@ namespace ferrowen::bench
             }
             else if (! playing && copy != nullptr && empty != nullptr)
             {
-                target = std::string ("2x memcpy + call: ") + (perBlock <= 2.0 * copy->median() + empty->median() ? "met" : "MISSED");
+                target = std::string ("2x memcpy + call: ") + (perBlock <= 2.0 * copy->fastest() + empty->fastest() ? "met" : "MISSED");
             }
 
             out << "| " << rate << " | " << channels << " | " << block << " | " << (c.arg ("sync") != 0 ? "on" : "off")
@@ -179,7 +184,7 @@ namespace ferrowen::bench
             const auto block = c.arg ("block");
             const auto rate = c.arg ("rate");
             out << "| " << c.family << " | " << (rate > 0 ? std::to_string (rate) : "-") << " | " << channels << " | " << block
-                << " | " << format ("%.0f", c.median()) << " | " << format ("%.3f", c.median() / (double) (channels * block)) << " |\n";
+                << " | " << format ("%.0f", c.fastest()) << " | " << format ("%.3f", c.fastest() / (double) (channels * block)) << " |\n";
         }
     }
 
@@ -193,7 +198,7 @@ namespace ferrowen::bench
             const auto isEmptyBlock = c.family == "processBlock" && c.arg ("block") == 0;
 
             if (isEmptyBlock || c.family.rfind ("parameterChange", 0) == 0 || c.family.rfind ("state", 0) == 0)
-                out << "| " << key << " | " << format ("%.0f", c.median()) << " |\n";
+                out << "| " << key << " | " << format ("%.0f", c.fastest()) << " |\n";
         }
     }
 
@@ -206,6 +211,6 @@ namespace ferrowen::bench
             for (const auto sync : { 1L, 0L })
                 if (const auto* c = find ("processBlock", { { "rate", 48000 }, { "channels", channels }, { "block", 128 }, { "sync", sync }, { "playing", 1 } }))
                     out << "Instances per core, " << (channels == 2 ? "stereo" : "mono") << ", sync " << (sync != 0 ? "on" : "off")
-                        << ", playing: " << format ("%.0f", deadline / c->median()) << "\n";
+                        << ", playing: " << format ("%.0f", deadline / c->fastest()) << "\n";
     }
 }

@@ -28,7 +28,9 @@ namespace ferrowen::bench
             std::map<std::string, long> args;
             std::vector<double> nanosecondsPerIteration;   // one per repetition
 
-            double median() const;
+            // On a shared machine other work only ever adds time, so the
+            // fastest repetition is the best estimate of the code's own cost.
+            double fastest() const;
             long arg (const std::string& name) const;
         };
 

@@ -30,7 +30,7 @@ run_suite() {
 
 counts="$(mktemp)"
 
-run_suite "release" build/release -DCMAKE_BUILD_TYPE=Release -DFERROWEN_BUILD_TESTS=ON
+run_suite "release" build/release -DCMAKE_BUILD_TYPE=Release -DFERROWEN_BUILD_TESTS=ON -DFERROWEN_BUILD_BENCHMARKS=ON
 
 echo
 printf '%s\n' "${summary[@]}"

@@ -127,6 +127,16 @@ void MGFerrowenReverseEffectAudioProcessor::processBlock (juce::AudioBuffer<floa
         return;
     }
 
+    if (! transport.isPlaying)
+    {
+        // Stopped, the engine only restarts its slice and hands the block back
+        // as it came: the wet signal is the input itself and needs no copy.
+        reverseEngine.process (buffer, static_cast<float> (transport.tempo), false);
+        mixWetIntoBlock (buffer, buffer);
+        engineOwnership.release();
+        return;
+    }
+
     try
     {
         // Kept between blocks; grows only when a longer block than any before arrives.
@@ -138,13 +148,13 @@ void MGFerrowenReverseEffectAudioProcessor::processBlock (juce::AudioBuffer<floa
         return;
     }
 
-    reverseEngine.process (wetBuffer, static_cast<float> (transport.tempo), transport.isPlaying);
-    mixWetIntoBlock (buffer);
+    reverseEngine.process (wetBuffer, static_cast<float> (transport.tempo), true);
+    mixWetIntoBlock (buffer, wetBuffer);
 
     engineOwnership.release();
 }
 
-void MGFerrowenReverseEffectAudioProcessor::mixWetIntoBlock (juce::AudioBuffer<float>& block) const noexcept
+void MGFerrowenReverseEffectAudioProcessor::mixWetIntoBlock (juce::AudioBuffer<float>& block, const juce::AudioBuffer<float>& wet) const noexcept
 {
     const auto wetShare = reverseEngine.mix / 100.0f;
     const auto dryShare = 1.0f - wetShare;
@@ -153,9 +163,9 @@ void MGFerrowenReverseEffectAudioProcessor::mixWetIntoBlock (juce::AudioBuffer<f
     for (int ch = 0; ch < numChannels; ++ch)
     {
         auto* out = block.getWritePointer (ch);
-        const auto* wet = wetBuffer.getReadPointer (ch);
+        const auto* wetSamples = wet.getReadPointer (ch);
 
         for (int i = 0; i < block.getNumSamples(); ++i)
-            out[i] = dryShare * out[i] + wetShare * wet[i];
+            out[i] = dryShare * out[i] + wetShare * wetSamples[i];
     }
 }

@@ -318,9 +318,9 @@ void ReverseEngine::renderRun (juce::AudioBuffer<float>& block, int blockStart, 
         right.giveBackTo (filters[1]);
 }
 
-// The per-sample algorithm as it stands, for layouts the fast runs do not
-// cover: more than two channels, where channels share a filter sample by
-// sample, or filters that are not second order.
+// Sample by sample and channel by channel, for what renderRun's loops do not
+// cover: more than two channels (channels of equal parity share a filter,
+// sample after sample) or a filter that is not second order.
 void ReverseEngine::renderRunSampleBySample (juce::AudioBuffer<float>& block, int blockStart, int count)
 {
     const auto length = playbackBuffer.getNumSamples();
