@@ -23,11 +23,14 @@ namespace ferrowen::bench
         return juce::jmin (20000.0f, static_cast<float> (sampleRate) * ReverseEngine::maximumCutoffRatio);
     }
 
-    // Fresh input for every block without copying it in inside the timed loop:
-    // a ring of noise is handed out block by block and processed in place, as
-    // a host's buffer would be; once every block of the ring has been used the
-    // ring is restored from a pristine copy with the timer paused. A ring that
-    // fed its own output back would drift towards overflow or silence.
+    // Input for every block without copying it in inside the timed loop: a
+    // ring of noise is handed out block by block and processed in place, as a
+    // host's buffer would be, so each pass over the ring processes the output
+    // of the pass before. That feedback grows by at most the low-pass's
+    // resonance (about 1.3 per pass), so after a number of passes that keeps
+    // every sample far from overflow the ring is restored from a pristine
+    // copy, with the timer paused. Pausing costs more than a microsecond, so
+    // it must stay rare next to the blocks it interrupts.
     class NoiseRing
     {
     public:
@@ -43,8 +46,8 @@ namespace ferrowen::bench
 
             ring.makeCopyOf (pristine);
 
-            // Blocks of no samples still get many windows, so the ring is not
-            // restored (and timing paused) at every call.
+            // Blocks of no samples still get many windows, so that passes
+            // over the ring are not counted at every call.
             const auto windows = samplesPerChannel / juce::jmax (1, blockSize);
 
             for (int w = 0; w < windows; ++w)
@@ -53,7 +56,7 @@ namespace ferrowen::bench
 
         juce::AudioBuffer<float>& next (benchmark::State& state)
         {
-            if (nextBlock == blocks.size())
+            if (nextBlock == blocks.size() && startNextPass())
             {
                 state.PauseTiming();
                 restore();
@@ -66,25 +69,33 @@ namespace ferrowen::bench
         // For set-up outside the timed loop.
         juce::AudioBuffer<float>& nextUntimed()
         {
-            if (nextBlock == blocks.size())
+            if (nextBlock == blocks.size() && startNextPass())
                 restore();
 
             return blocks[nextBlock++];
         }
 
     private:
+        static constexpr int passesBetweenRestores = 32;   // 1.3^32 is about 4500
+
+        // Whether the ring is due to be restored.
+        bool startNextPass()
+        {
+            nextBlock = 0;
+            return ++passes % passesBetweenRestores == 0;
+        }
+
         void restore()
         {
             for (int ch = 0; ch < ring.getNumChannels(); ++ch)
                 ring.copyFrom (ch, 0, pristine, ch, 0, pristine.getNumSamples());
-
-            nextBlock = 0;
         }
 
         juce::AudioBuffer<float> pristine;
         juce::AudioBuffer<float> ring;
         std::vector<juce::AudioBuffer<float>> blocks;   // each refers to its window of the ring
         size_t nextBlock = 0;
+        int passes = 0;
     };
 
     class BenchPlayHead : public juce::AudioPlayHead

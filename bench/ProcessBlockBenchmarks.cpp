@@ -63,7 +63,7 @@ BENCHMARK (processBlockCase)
     ->Name ("processBlock")
     ->ComputeStatistics ("min", fastestOf)
     ->ArgNames ({ "rate", "channels", "block", "sync", "playing" })
-    ->ArgsProduct ({ { 48000 }, channelCounts, { 0 }, { 1 }, { 1, 0 } });
+    ->ArgsProduct ({ sampleRates, channelCounts, { 0 }, { 1 }, { 1, 0 } });
 
 BENCHMARK (engineCase)
     ->Name ("engine")

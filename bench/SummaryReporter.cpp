@@ -140,7 +140,7 @@ namespace ferrowen::bench
 
             const auto* filter = find ("floor/filter", { { "rate", rate }, { "channels", channels }, { "block", block } });
             const auto* copy = find ("floor/memcpy", { { "channels", channels }, { "block", block } });
-            const auto* empty = find ("processBlock", { { "rate", 48000 }, { "channels", channels }, { "block", 0 }, { "sync", 1 }, { "playing", playing ? 1 : 0 } });
+            const auto* empty = find ("processBlock", { { "rate", rate }, { "channels", channels }, { "block", 0 }, { "sync", 1 }, { "playing", playing ? 1 : 0 } });
 
             const auto filterRatio = filter != nullptr ? perBlock / filter->fastest() : 0.0;
             const auto copyRatio = copy != nullptr ? perBlock / copy->fastest() : 0.0;

@@ -27,7 +27,8 @@ set(FERROWEN_PLUGIN_SOURCES
     plugin/processor/PluginProcessor.cpp
     plugin/processor/AudioCallback.cpp
     plugin/processor/ReverseEngine.cpp
-    plugin/processor/Biquad.cpp)
+    plugin/processor/Biquad.cpp
+    plugin/processor/DryWetMix.cpp)
 target_sources(FerrowenReverseEffect PRIVATE ${FERROWEN_PLUGIN_SOURCES})
 ferrowen_warnings_on(${FERROWEN_PLUGIN_SOURCES})
 

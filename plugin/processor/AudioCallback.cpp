@@ -1,5 +1,7 @@
 #include "PluginProcessor.h"
 
+#include "DryWetMix.h"
+
 #include <cmath>
 #include <new>
 
@@ -157,15 +159,13 @@ void MGFerrowenReverseEffectAudioProcessor::processBlock (juce::AudioBuffer<floa
 void MGFerrowenReverseEffectAudioProcessor::mixWetIntoBlock (juce::AudioBuffer<float>& block, const juce::AudioBuffer<float>& wet) const noexcept
 {
     const auto wetShare = reverseEngine.mix / 100.0f;
-    const auto dryShare = 1.0f - wetShare;
     const auto numChannels = juce::jmin (getTotalNumOutputChannels(), block.getNumChannels());
 
     for (int ch = 0; ch < numChannels; ++ch)
     {
-        auto* out = block.getWritePointer (ch);
-        const auto* wetSamples = wet.getReadPointer (ch);
-
-        for (int i = 0; i < block.getNumSamples(); ++i)
-            out[i] = dryShare * out[i] + wetShare * wetSamples[i];
+        if (&wet == &block)
+            DryWetMix::mixWithItself (block.getWritePointer (ch), block.getNumSamples(), wetShare);
+        else
+            DryWetMix::mix (block.getWritePointer (ch), wet.getReadPointer (ch), block.getNumSamples(), wetShare);
     }
 }
