@@ -18,28 +18,40 @@
  #define FERROWEN_UNROLL_4
 #endif
 
-namespace DryWetMix
+namespace
 {
+    // The loops have internal linkage: the function that picks a build at
+    // load time would otherwise be exported from the module, whatever the
+    // default symbol visibility.
     FERROWEN_ALSO_FOR_AVX2
-    void mix (float* dry, const float* wet, int numSamples, float wetShare) noexcept
+    void mixLoop (float* dry, const float* wet, int numSamples, float dryShare, float wetShare) noexcept
     {
-        const auto dryShare = 1.0f - wetShare;
-
         FERROWEN_UNROLL_4
         for (int i = 0; i < numSamples; ++i)
             dry[i] = dryShare * dry[i] + wetShare * wet[i];
     }
 
     FERROWEN_ALSO_FOR_AVX2
-    void mixWithItself (float* samples, int numSamples, float wetShare) noexcept
+    void mixWithItselfLoop (float* samples, int numSamples, float dryShare, float wetShare) noexcept
     {
-        const auto dryShare = 1.0f - wetShare;
-
         FERROWEN_UNROLL_4
         for (int i = 0; i < numSamples; ++i)
         {
             const auto sample = samples[i];
             samples[i] = dryShare * sample + wetShare * sample;
         }
+    }
+}
+
+namespace DryWetMix
+{
+    void mix (float* dry, const float* wet, int numSamples, float wetShare) noexcept
+    {
+        mixLoop (dry, wet, numSamples, 1.0f - wetShare, wetShare);
+    }
+
+    void mixWithItself (float* samples, int numSamples, float wetShare) noexcept
+    {
+        mixWithItselfLoop (samples, numSamples, 1.0f - wetShare, wetShare);
     }
 }
