@@ -29,7 +29,9 @@ set(FERROWEN_PLUGIN_SOURCES
     plugin/processor/PluginProcessor.cpp
     plugin/processor/AudioCallback.cpp
     plugin/processor/SavedState.cpp
-    plugin/processor/ReverseEngine.cpp)
+    plugin/processor/ReverseEngine.cpp
+    plugin/processor/Biquad.cpp
+    plugin/processor/DryWetMix.cpp)
 set(FERROWEN_EDITOR_SOURCES
     plugin/editor/PluginEditor.cpp
     plugin/editor/EditorControls.cpp)

@@ -32,7 +32,7 @@ run_suite() {
 
 counts="$(mktemp)"
 
-run_suite "release" build/release all -DCMAKE_BUILD_TYPE=Release -DFERROWEN_BUILD_TESTS=ON
+run_suite "release" build/release all -DCMAKE_BUILD_TYPE=Release -DFERROWEN_BUILD_TESTS=ON -DFERROWEN_BUILD_BENCHMARKS=ON
 run_suite "thread-sanitizer" build/tsan ferrowen_stress_tests \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFERROWEN_BUILD_TESTS=ON -DFERROWEN_SANITIZER=thread
 run_suite "address-sanitizer" build/asan ferrowen_saved_state_tests \

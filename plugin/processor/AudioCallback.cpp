@@ -1,5 +1,7 @@
 #include "PluginProcessor.h"
 
+#include "DryWetMix.h"
+
 #include <cmath>
 #include <new>
 
@@ -127,6 +129,16 @@ void MGFerrowenReverseEffectAudioProcessor::processBlock (juce::AudioBuffer<floa
         return;
     }
 
+    if (! transport.isPlaying)
+    {
+        // Stopped, the engine only restarts its slice and hands the block back
+        // as it came: the wet signal is the input itself and needs no copy.
+        reverseEngine.process (buffer, static_cast<float> (transport.tempo), false);
+        mixWetIntoBlock (buffer, buffer);
+        engineOwnership.release();
+        return;
+    }
+
     try
     {
         // Kept between blocks; grows only when a longer block than any before arrives.
@@ -138,24 +150,22 @@ void MGFerrowenReverseEffectAudioProcessor::processBlock (juce::AudioBuffer<floa
         return;
     }
 
-    reverseEngine.process (wetBuffer, static_cast<float> (transport.tempo), transport.isPlaying);
-    mixWetIntoBlock (buffer);
+    reverseEngine.process (wetBuffer, static_cast<float> (transport.tempo), true);
+    mixWetIntoBlock (buffer, wetBuffer);
 
     engineOwnership.release();
 }
 
-void MGFerrowenReverseEffectAudioProcessor::mixWetIntoBlock (juce::AudioBuffer<float>& block) const noexcept
+void MGFerrowenReverseEffectAudioProcessor::mixWetIntoBlock (juce::AudioBuffer<float>& block, const juce::AudioBuffer<float>& wet) const noexcept
 {
     const auto wetShare = reverseEngine.mix / 100.0f;
-    const auto dryShare = 1.0f - wetShare;
     const auto numChannels = juce::jmin (getTotalNumOutputChannels(), block.getNumChannels());
 
     for (int ch = 0; ch < numChannels; ++ch)
     {
-        auto* out = block.getWritePointer (ch);
-        const auto* wet = wetBuffer.getReadPointer (ch);
-
-        for (int i = 0; i < block.getNumSamples(); ++i)
-            out[i] = dryShare * out[i] + wetShare * wet[i];
+        if (&wet == &block)
+            DryWetMix::mixWithItself (block.getWritePointer (ch), block.getNumSamples(), wetShare);
+        else
+            DryWetMix::mix (block.getWritePointer (ch), wet.getReadPointer (ch), block.getNumSamples(), wetShare);
     }
 }

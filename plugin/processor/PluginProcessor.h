@@ -53,7 +53,7 @@ private:
     // parameter values into the engine and restarts its slice.
     void copyParametersToEngine() noexcept;
     void applyPendingParameterChanges() noexcept;
-    void mixWetIntoBlock (juce::AudioBuffer<float>& block) const noexcept;
+    void mixWetIntoBlock (juce::AudioBuffer<float>& block, const juce::AudioBuffer<float>& wet) const noexcept;
 
     struct RawParameterValues
     {

@@ -1,8 +1,11 @@
 #include "ReverseEngine.h"
 
+#include "ReversedRun.h"
+
 #include <cmath>
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace
 {
@@ -195,40 +198,139 @@ void ReverseEngine::process (juce::AudioBuffer<float>& block, float tempo, bool 
         return;
     }
 
-    const auto tempoKey = tempoHundredths (tempo);
     const auto numSamples = block.getNumSamples();
-    const auto blockChannels = block.getNumChannels();
 
-    for (int i = 0; i < numSamples; ++i)
+    if (numSamples <= 0)
+        return;
+
+    // The first sample's slice end and tempo test. Once bpm has taken the
+    // block's tempo the test cannot fire again, so a restart only ever
+    // happens here, and nothing below depends on the sample any more but the
+    // slice position.
+    if (writePosition >= recordBuffer.getNumSamples())
+        startNextSlice();
+
+    if (tempoHundredths (bpm) != tempoHundredths (tempo))
     {
-        if (writePosition >= recordBuffer.getNumSamples())
-        {
-            playbackBuffer.clear();
-            playbackBuffer.setSize (recordBuffer.getNumChannels(), recordBuffer.getNumSamples());
+        bpm = tempo;
+        updateLength();
+    }
 
-            for (int ch = 0; ch < recordBuffer.getNumChannels(); ++ch)
-                playbackBuffer.copyFrom (ch, 0, recordBuffer, ch, 0, recordBuffer.getNumSamples());
+    // A block this engine cannot address (not prepared, more channels than
+    // prepared, no slice) keeps its input.
+    if (! hasSlice() || block.getNumChannels() > recordBuffer.getNumChannels())
+        return;
 
-            recordBuffer.clear();
-            writePosition = 0;
-        }
+    // The block in runs that end where a slice ends.
+    for (int done = 0;;)
+    {
+        const auto count = juce::jmin (numSamples - done, recordBuffer.getNumSamples() - writePosition);
+        renderRun (block, done, count);
+        done += count;
 
-        if (tempoHundredths (bpm) != tempoKey)
-        {
-            bpm = tempo;
-            updateLength();
-        }
-
-        // A block this engine cannot address (not prepared, more channels than
-        // prepared, no slice) keeps its remaining input.
-        if (! hasSlice() || blockChannels > recordBuffer.getNumChannels())
+        if (done == numSamples)
             return;
 
+        startNextSlice();
+    }
+}
+
+void ReverseEngine::startNextSlice()
+{
+    writePosition = 0;
+
+    // The slice just recorded becomes the one played, and the memory of the
+    // one played is cleared for recording: one pass over the slice instead of
+    // clearing the playback buffer, copying into it and clearing the record
+    // buffer. Moving JUCE buffers swaps their memory and never allocates.
+    if (recordBuffer.getNumChannels() == playbackBuffer.getNumChannels()
+        && recordBuffer.getNumSamples() == playbackBuffer.getNumSamples())
+    {
+        std::swap (recordBuffer, playbackBuffer);
+        recordBuffer.clear();
+        return;
+    }
+
+    // Only reached if the two buffers were resized apart from outside.
+    playbackBuffer.clear();
+    playbackBuffer.setSize (recordBuffer.getNumChannels(), recordBuffer.getNumSamples());
+
+    for (int ch = 0; ch < recordBuffer.getNumChannels(); ++ch)
+        playbackBuffer.copyFrom (ch, 0, recordBuffer, ch, 0, recordBuffer.getNumSamples());
+
+    recordBuffer.clear();
+}
+
+void ReverseEngine::renderRun (juce::AudioBuffer<float>& block, int blockStart, int count)
+{
+    const auto blockChannels = block.getNumChannels();
+
+    if (blockChannels > 2 || (blockChannels >= 1 && ! Biquad::settleSecondOrder (filters[0]))
+                          || (blockChannels == 2 && ! Biquad::settleSecondOrder (filters[1])))
+    {
+        renderRunSampleBySample (block, blockStart, count);
+        return;
+    }
+
+    const auto first = writePosition;
+    const auto end = first + count;
+    writePosition = end;
+
+    if (blockChannels == 0)
+        return;
+
+    // The run split where the fade changes: fade-in below fadeSamples, full
+    // level up to length - fadeSamples, fade-out after; the fade-in wins where
+    // the two fades overlap, as in fadeGain.
+    const auto length = playbackBuffer.getNumSamples();
+    const auto fadeInEnd = juce::jlimit (first, end, fadeSamples);
+    const auto fadeOutFrom = (int) juce::jlimit ((juce::int64) fadeInEnd, (juce::int64) end, (juce::int64) length - fadeSamples + 1);
+    const auto fade = static_cast<float> (fadeSamples);
+
+    auto channelAt = [&] (int ch, int position) -> ReversedRun::Channel
+    {
+        return { block.getWritePointer (ch, blockStart + position - first),
+                 recordBuffer.getWritePointer (ch, position),
+                 playbackBuffer.getReadPointer (ch, length - position - 1) };
+    };
+
+    auto left = Biquad::takeFrom (filters[0]);
+    auto right = blockChannels == 2 ? Biquad::takeFrom (filters[1]) : left;
+
+    auto render = [&] (int from, int to, auto gain)
+    {
+        if (from >= to)
+            return;
+
+        if (blockChannels == 1)
+            ReversedRun::renderMono (channelAt (0, from), from, to - from, gain, left);
+        else
+            ReversedRun::renderStereo (channelAt (0, from), channelAt (1, from), from, to - from, gain, left, right);
+    };
+
+    render (first, fadeInEnd, ReversedRun::FadeIn { fade });
+    render (fadeInEnd, fadeOutFrom, ReversedRun::FullLevel {});
+    render (fadeOutFrom, end, ReversedRun::FadeOut { length - fadeSamples, fade });
+
+    left.giveBackTo (filters[0]);
+
+    if (blockChannels == 2)
+        right.giveBackTo (filters[1]);
+}
+
+// Sample by sample and channel by channel, for what renderRun's loops do not
+// cover: more than two channels (channels of equal parity share a filter,
+// sample after sample) or a filter that is not second order.
+void ReverseEngine::renderRunSampleBySample (juce::AudioBuffer<float>& block, int blockStart, int count)
+{
+    const auto length = playbackBuffer.getNumSamples();
+
+    for (int i = blockStart; i < blockStart + count; ++i)
+    {
         const auto position = writePosition;
-        const auto length = playbackBuffer.getNumSamples();
         const auto gain = fadeGain (position, length, fadeSamples);
 
-        for (int ch = 0; ch < blockChannels; ++ch)
+        for (int ch = 0; ch < block.getNumChannels(); ++ch)
         {
             auto* channel = block.getWritePointer (ch);
             recordBuffer.setSample (ch, position, channel[i]);

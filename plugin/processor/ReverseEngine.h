@@ -80,6 +80,9 @@ public:
     bool hasSlice() const noexcept { return recordBuffer.getNumSamples() > 0; }
 
 private:
+    void startNextSlice();
+    void renderRun (juce::AudioBuffer<float>& block, int blockStart, int count);
+    void renderRunSampleBySample (juce::AudioBuffer<float>& block, int blockStart, int count);
     void resizeSlices (int length);
     void dropSlices() noexcept;
     int divisionIndex() const noexcept;
