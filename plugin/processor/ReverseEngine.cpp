@@ -86,6 +86,9 @@ void ReverseEngine::prepare (const juce::dsp::ProcessSpec& spec)
         buffer->clear();
     }
 
+    if (! hasSlice())
+        dropSlices();
+
     for (auto& lowPass : filters)
     {
         lowPass.prepare (spec);

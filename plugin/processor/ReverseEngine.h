@@ -77,7 +77,14 @@ public:
         return 1.0f;
     }
 
-    bool hasSlice() const noexcept { return recordBuffer.getNumSamples() > 0; }
+    // Both slice buffers hold the same non-empty shape; anything else (a
+    // dropped slice, a preparation that could get only one of them) is no slice.
+    bool hasSlice() const noexcept
+    {
+        return recordBuffer.getNumSamples() > 0
+            && playbackBuffer.getNumSamples() == recordBuffer.getNumSamples()
+            && playbackBuffer.getNumChannels() == recordBuffer.getNumChannels();
+    }
 
 private:
     void startNextSlice();

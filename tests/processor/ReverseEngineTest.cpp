@@ -414,6 +414,22 @@ TEST (ReverseEngine, BlocksItCannotAddressPassThroughUntouched)
     check (mono, 2);
 }
 
+TEST (ReverseEngine, SliceBuffersOfDifferentShapesAreNeverRead)
+{
+    // As after a preparation that could allocate only one of the two buffers.
+    ReverseEngine engine;
+    prepareWith (engine, 44100.0, 2, 20.0f, 13.0f, 0.0f, 120.0f);
+    engine.playbackBuffer.setSize (2, 10);
+
+    juce::AudioBuffer<float> block (2, 64);
+    block.clear();
+    block.setSample (0, 5, 0.5f);
+    engine.process (block, 120.0f, true);
+
+    EXPECT_FALSE (engine.hasSlice());
+    EXPECT_EQ (block.getSample (0, 5), 0.5f);
+}
+
 TEST (ReverseEngine, SliceTooLongToHoldPassesDryAndRecovers)
 {
     ReverseEngine engine;
