@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/PluginProcessor.h"
+#include "support/JuceTestSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -98,21 +99,6 @@ namespace ferrowen::bench
         int passes = 0;
     };
 
-    class BenchPlayHead : public juce::AudioPlayHead
-    {
-    public:
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setBpm (bpm);
-            info.setIsPlaying (isPlaying);
-            return info;
-        }
-
-        double bpm = 120.0;
-        bool isPlaying = true;
-    };
-
     // A processor as a host drives it: buses set, play head installed, prepared.
     struct HostedProcessor
     {
@@ -149,7 +135,7 @@ namespace ferrowen::bench
         }
 
         MGFerrowenReverseEffectAudioProcessor processor;
-        BenchPlayHead playHead;
+        ferrowen::test::FakePlayHead playHead;
         juce::MidiBuffer midi;
     };
 

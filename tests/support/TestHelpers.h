@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JuceTestSupport.h"
 #include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
@@ -15,36 +16,15 @@
 
 namespace ferrowen::test
 {
-    // JUCE's message manager must exist while processors and value-tree states live.
+    // The message manager for the whole test program.
     class JuceEnvironment : public ::testing::Environment
     {
     public:
-        void SetUp() override { initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-        void TearDown() override { initialiser.reset(); }
+        void SetUp() override { session.start(); }
+        void TearDown() override { session.stop(); }
 
     private:
-        std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
-    };
-
-    // A play head whose tempo and transport the test sets; reports no tempo when
-    // the optional is empty, and no position at all when hasPosition is false.
-    class FakePlayHead : public juce::AudioPlayHead
-    {
-    public:
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            if (! hasPosition)
-                return {};
-
-            PositionInfo info;
-            info.setBpm (bpm);
-            info.setIsPlaying (isPlaying);
-            return info;
-        }
-
-        juce::Optional<double> bpm = 120.0;
-        bool isPlaying = true;
-        bool hasPosition = true;
+        JuceSession session;
     };
 
     inline void setParameter (MGFerrowenReverseEffectAudioProcessor& processor, const juce::String& id, float value)

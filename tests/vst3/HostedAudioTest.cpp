@@ -55,7 +55,7 @@ TEST_P (HostedReverse, AnImpulseComesBackAtTheMirroredPositionOfTheNextSlice)
     hosted.setPlain ("Sync", c.sync ? 1.0f : 0.0f);
     hosted.setPlain ("Time Free", c.timeFree);
     hosted.setPlain ("Time BPM", c.timeBpm);
-    hosted.transport.tempo = c.tempo;
+    hosted.transport.bpm = c.tempo;
     hosted.transport.isPlaying = true;
 
     // Each channel gets its own impulse, so crossed channels show too.

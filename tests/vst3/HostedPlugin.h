@@ -9,6 +9,8 @@
 // creates instances synchronously there and asks for setupProcessing, state
 // and texts there, as the VST3 workflow expects.
 
+#include "support/JuceTestSupport.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -24,11 +26,11 @@ namespace ferrowen::vst3test
     class JuceHostEnvironment : public ::testing::Environment
     {
     public:
-        void SetUp() override { initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-        void TearDown() override { initialiser.reset(); }
+        void SetUp() override { session.start(); }
+        void TearDown() override { session.stop(); }
 
     private:
-        std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
+        test::JuceSession session;
     };
 
     inline juce::File builtBundle()
@@ -45,20 +47,7 @@ namespace ferrowen::vst3test
     }
 
     // The host's idea of the transport, reported to the plug-in with every block.
-    class HostTransport : public juce::AudioPlayHead
-    {
-    public:
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setBpm (tempo);
-            info.setIsPlaying (isPlaying);
-            return info;
-        }
-
-        double tempo = 120.0;
-        bool isPlaying = true;
-    };
+    using HostTransport = test::FakePlayHead;
 
     // Plain values of the five parameters in their own units, turned into the
     // normalised values a VST3 host exchanges with the plug-in.
