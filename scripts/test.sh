@@ -32,6 +32,16 @@ counts="$(mktemp)"
 
 run_suite "release" build/release -DCMAKE_BUILD_TYPE=Release -DFERROWEN_BUILD_TESTS=ON
 
+# 64-bit Windows, cross-built; its tests run under Wine and compare its audio
+# with the Linux module of the release build above.
+if scripts/build-windows-deps.sh build/windows/deps; then
+    run_suite "windows" build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/MinGW-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+        -DFERROWEN_BUILD_TESTS=ON -DFERROWEN_NATIVE_BUILD_DIR="$PWD/build/release"
+else
+    status=1
+    summary+=("windows: libpng/libjpeg cross-build failed")
+fi
+
 echo
 printf '%s\n' "${summary[@]}"
 awk '{failed += $1; total += $2} END {printf "%d passed, %d failed\n", total - failed, failed}' "$counts"
