@@ -21,3 +21,7 @@ target_link_libraries(FerrowenReverseEffect PRIVATE PNG::PNG JPEG::JPEG ZLIB::ZL
 ferrowen_add_windows_module_info(FerrowenReverseEffect_VST3
     EXPORT_NAME "${FERROWEN_PRODUCT_NAME}.dll"
     EXPORTS GetPluginFactory InitDll ExitDll)
+
+# A release module carries no symbol table: MinGW keeps it in the DLL itself,
+# where MSVC would put it in a separate PDB.
+target_link_options(FerrowenReverseEffect_VST3 PRIVATE $<$<CONFIG:Release>:-s>)

@@ -25,6 +25,8 @@ sudo_cmd=()
 # entries for every Debian archive that apt already uses, in a file of our own.
 enable_debian_sources() {
     if [ -n "$(apt-get indextargets 'Created-By: Sources' 2>/dev/null)" ]; then
+        # Configured already; fetch the source indexes if apt has none yet.
+        [ -n "$(apt-cache showsrc --only-source libpng1.6 2>/dev/null)" ] || "${sudo_cmd[@]}" apt-get update
         return
     fi
     local archives
