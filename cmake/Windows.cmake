@@ -21,6 +21,10 @@ target_link_libraries(FerrowenReverseEffect PRIVATE PNG::PNG JPEG::JPEG ZLIB::ZL
 ferrowen_add_windows_module_info(FerrowenReverseEffect_VST3
     EXPORT_NAME "${FERROWEN_PRODUCT_NAME}.dll"
     EXPORTS GetPluginFactory InitDll ExitDll)
+target_include_directories(FerrowenReverseEffect_VST3 SYSTEM PRIVATE
+    "${JUCE_MODULES_DIR}/juce_audio_processors/format_types/VST3_SDK")
+target_compile_options(FerrowenReverseEffect_VST3 PRIVATE
+    "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include \"${CMAKE_CURRENT_LIST_DIR}/windows-include/ModuleExportsOnly.h\">")
 
 # A release module carries no symbol table: MinGW keeps it in the DLL itself,
 # where MSVC would put it in a separate PDB.
