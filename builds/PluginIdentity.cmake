@@ -11,5 +11,7 @@ set(FERROWEN_PLUGIN_CODE         "Frwn")
 set(FERROWEN_VERSION             "1.4.0")
 set(FERROWEN_VST3_CATEGORIES     "Fx")
 set(FERROWEN_AAX_IDENTIFIER      "com.Marrowgate.FerrowenReverseEffect")
-set(FERROWEN_AAX_CATEGORY        "0x2000")
+# JUCE's AAX_CATEGORY takes category names and turns each into its bit; a number
+# given here would be passed through unchecked. This name is the category 0x2000.
+set(FERROWEN_AAX_CATEGORY        "ePlugInCategory_Effect")
 set(FERROWEN_BUNDLE_ID           "com.Marrowgate.FerrowenReverseEffect")

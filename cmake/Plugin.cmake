@@ -2,6 +2,7 @@
 # that every format module, test and benchmark links.
 juce_add_plugin(FerrowenReverseEffect
     PRODUCT_NAME                "${FERROWEN_PRODUCT_NAME}"
+    PLUGIN_NAME                 "${FERROWEN_PRODUCT_NAME}"
     DESCRIPTION                 "${FERROWEN_DESCRIPTION}"
     COMPANY_NAME                "${FERROWEN_COMPANY_NAME}"
     COMPANY_WEBSITE             "${FERROWEN_COMPANY_WEBSITE}"
@@ -14,6 +15,7 @@ juce_add_plugin(FerrowenReverseEffect
     FORMATS                     VST3
     VST3_CATEGORIES             ${FERROWEN_VST3_CATEGORIES}
     AAX_IDENTIFIER              "${FERROWEN_AAX_IDENTIFIER}"
+    AAX_CATEGORY                "${FERROWEN_AAX_CATEGORY}"
     IS_SYNTH                    FALSE
     NEEDS_MIDI_INPUT            FALSE
     NEEDS_MIDI_OUTPUT           FALSE
@@ -26,9 +28,13 @@ set(FERROWEN_PLUGIN_SOURCES
     plugin/processor/ParameterLayout.cpp
     plugin/processor/PluginProcessor.cpp
     plugin/processor/AudioCallback.cpp
+    plugin/processor/SavedState.cpp
     plugin/processor/ReverseEngine.cpp)
-target_sources(FerrowenReverseEffect PRIVATE ${FERROWEN_PLUGIN_SOURCES})
-ferrowen_warnings_on(${FERROWEN_PLUGIN_SOURCES})
+set(FERROWEN_EDITOR_SOURCES
+    plugin/editor/PluginEditor.cpp
+    plugin/editor/EditorControls.cpp)
+target_sources(FerrowenReverseEffect PRIVATE ${FERROWEN_PLUGIN_SOURCES} ${FERROWEN_EDITOR_SOURCES})
+ferrowen_warnings_on(${FERROWEN_PLUGIN_SOURCES} ${FERROWEN_EDITOR_SOURCES})
 
 target_include_directories(FerrowenReverseEffect PUBLIC plugin)
 
@@ -44,6 +50,7 @@ target_compile_definitions(FerrowenReverseEffect PUBLIC
 # privately, so a consumer gets their objects from the library, not a second copy.
 target_link_libraries(FerrowenReverseEffect
     PRIVATE
+        FerrowenReverseEffectAssets
         juce::juce_audio_processors
         juce::juce_dsp
     PUBLIC
@@ -58,3 +65,13 @@ function(ferrowen_use_shared_code target)
     target_compile_definitions(${target} PRIVATE
         $<TARGET_PROPERTY:FerrowenReverseEffect,COMPILE_DEFINITIONS>)
 endfunction()
+
+# Per-format additions to JUCE's client layers.
+include(builds/vst3/Vst3Module.cmake)
+include(builds/aax/AaxDescription.cmake)
+
+# Test-only configurations (the sanitizer build) leave the format modules out of
+# the default build; their targets stay available by name.
+if(NOT FERROWEN_BUILD_PLUGIN)
+    set_target_properties(FerrowenReverseEffect_VST3 PROPERTIES EXCLUDE_FROM_ALL TRUE)
+endif()

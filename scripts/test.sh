@@ -10,10 +10,12 @@ jobs="$(nproc)"
 status=0
 summary=()
 
+# run_suite NAME BUILD_DIR TARGET CMAKE_ARGS...: configures, builds TARGET ("all"
+# for everything) and runs the tests of that build directory.
 run_suite() {
-    local name="$1" dir="$2"; shift 2
+    local name="$1" dir="$2" target="$3"; shift 3
     echo "=== $name ==="
-    if ! cmake -S . -B "$dir" "$@" || ! cmake --build "$dir" -j "$jobs"; then
+    if ! cmake -S . -B "$dir" "$@" || ! cmake --build "$dir" --target "$target" -j "$jobs"; then
         echo "$name: build failed"
         status=1
         summary+=("$name: build failed")
@@ -30,12 +32,16 @@ run_suite() {
 
 counts="$(mktemp)"
 
-run_suite "release" build/release -DCMAKE_BUILD_TYPE=Release -DFERROWEN_BUILD_TESTS=ON
+run_suite "release" build/release all -DCMAKE_BUILD_TYPE=Release -DFERROWEN_BUILD_TESTS=ON
+run_suite "thread-sanitizer" build/tsan ferrowen_stress_tests \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFERROWEN_BUILD_TESTS=ON -DFERROWEN_SANITIZER=thread
+run_suite "address-sanitizer" build/asan ferrowen_saved_state_tests \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFERROWEN_BUILD_TESTS=ON -DFERROWEN_SANITIZER=address -DFERROWEN_BUILD_PLUGIN=OFF
 
 # 64-bit Windows, cross-built; its tests run under Wine and compare its audio
 # with the Linux module of the release build above.
 if scripts/build-windows-deps.sh build/windows/deps; then
-    run_suite "windows" build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/MinGW-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+    run_suite "windows" build/windows all -DCMAKE_TOOLCHAIN_FILE=cmake/MinGW-w64.cmake -DCMAKE_BUILD_TYPE=Release \
         -DFERROWEN_BUILD_TESTS=ON -DFERROWEN_NATIVE_BUILD_DIR="$PWD/build/release"
 else
     status=1

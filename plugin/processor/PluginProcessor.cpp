@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "ParameterIds.h"
+#include "editor/PluginEditor.h"
 
 namespace
 {
@@ -36,7 +37,7 @@ const juce::String MGFerrowenReverseEffectAudioProcessor::getName() const
 
 juce::AudioProcessorEditor* MGFerrowenReverseEffectAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new MGFerrowenReverseEffectAudioProcessorEditor (*this, parameters);
 }
 
 bool MGFerrowenReverseEffectAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -49,21 +50,6 @@ bool MGFerrowenReverseEffectAudioProcessor::isBusesLayoutSupported (const BusesL
     const auto mainInput = layouts.inputBuses.isEmpty() ? juce::AudioChannelSet() : layouts.inputBuses.getReference (0);
 
     return mainInput == mainOutput;
-}
-
-void MGFerrowenReverseEffectAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    auto state = parameters.copyState();
-
-    if (auto xml = state.createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void MGFerrowenReverseEffectAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (parameters.state.getType()))
-            parameters.replaceState (juce::ValueTree::fromXml (*xml));
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

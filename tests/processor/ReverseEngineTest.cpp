@@ -436,7 +436,7 @@ TEST (ReverseEngine, SliceTooLongToHoldPassesDryAndRecovers)
 
 TEST (ReverseEngine, FilterCoefficientsAreJucesLowPassBelowTheLimit)
 {
-    for (const auto [rate, cutoff] : { std::pair { 48000.0, 20000.0f }, { 44100.0, 1000.0f }, { 96000.0, 20000.0f }, { 8000.0, 20.0f } })
+    for (const auto& [rate, cutoff] : { std::pair { 48000.0, 20000.0f }, { 44100.0, 1000.0f }, { 96000.0, 20000.0f }, { 8000.0, 20.0f } })
     {
         ReverseEngine engine;
         engine.prepare (specFor (rate, 256, 2));

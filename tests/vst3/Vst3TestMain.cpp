@@ -1,0 +1,10 @@
+#include "HostedPlugin.h"
+#include "XlibLikeAJuceHost.h"
+
+int main (int argc, char** argv)
+{
+    ferrowen::vst3test::setUpXlibLikeAJuceHost();
+    ::testing::InitGoogleTest (&argc, argv);
+    ::testing::AddGlobalTestEnvironment (new ferrowen::vst3test::JuceHostEnvironment());
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,78 @@
+#include "Vst3Module.h"
+
+#if defined (_WIN32)
+ #include <windows.h>
+#else
+ #include <dlfcn.h>
+#endif
+
+namespace ferrowen::test
+{
+   #if defined (_WIN32)
+    using ModuleEntry = bool (*)();
+    using ModuleExit = bool (*)();
+
+    static void* openLibrary (const std::string& path)   { return LoadLibraryA (path.c_str()); }
+    static void* findSymbol (void* library, const char* name) { return (void*) GetProcAddress ((HMODULE) library, name); }
+    static void closeLibrary (void* library)              { FreeLibrary ((HMODULE) library); }
+    static std::string lastLoaderError()                  { return "LoadLibrary failed, error " + std::to_string (GetLastError()); }
+    static constexpr const char* entryName = "InitDll";
+    static constexpr const char* exitName = "ExitDll";
+    static bool enter (void* entry, void*)                { return entry == nullptr || ((ModuleEntry) entry)(); }
+   #else
+    using ModuleEntry = bool (*) (void*);
+    using ModuleExit = bool (*)();
+
+    static void* openLibrary (const std::string& path)   { return dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL); }
+    static void* findSymbol (void* library, const char* name) { return dlsym (library, name); }
+    static void closeLibrary (void* library)              { dlclose (library); }
+    static std::string lastLoaderError()                  { const char* text = dlerror(); return text != nullptr ? text : "dlopen failed"; }
+    static constexpr const char* entryName = "ModuleEntry";
+    static constexpr const char* exitName = "ModuleExit";
+    static bool enter (void* entry, void* library)        { return entry != nullptr && ((ModuleEntry) entry)(library); }
+   #endif
+
+    Vst3Module::Vst3Module (const std::string& binaryPath)
+    {
+        library = openLibrary (binaryPath);
+
+        if (library == nullptr)
+        {
+            error = lastLoaderError();
+            return;
+        }
+
+        entered = enter (findSymbol (library, entryName), library);
+
+        if (! entered)
+        {
+            error = std::string ("the module entry ") + entryName + " is missing or failed";
+            return;
+        }
+
+        factoryEntry = (FactoryEntry) findSymbol (library, "GetPluginFactory");
+
+        if (factoryEntry == nullptr)
+            error = "GetPluginFactory is not exported";
+    }
+
+    Vst3Module::~Vst3Module()
+    {
+        if (library == nullptr)
+            return;
+
+        if (entered)
+            if (auto* exit = findSymbol (library, exitName))
+                ((ModuleExit) exit)();
+
+        closeLibrary (library);
+    }
+
+    Steinberg::IPtr<Steinberg::IPluginFactory> Vst3Module::getPluginFactory() const
+    {
+        if (factoryEntry == nullptr)
+            return {};
+
+        return Steinberg::owned (factoryEntry());
+    }
+}
