@@ -10,6 +10,10 @@ packages=(
     libgtest-dev libbenchmark-dev
     xvfb xauth x11-utils
     fonts-lato fonts-ebgaramond
+    # 64-bit Windows cross build (scripts/build-windows.sh) and its tests under Wine
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    libz-mingw-w64-dev dpkg-dev googletest
+    wine wine64 python3 python3-pefile
 )
 
 missing=()

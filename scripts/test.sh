@@ -38,6 +38,16 @@ run_suite "thread-sanitizer" build/tsan ferrowen_stress_tests \
 run_suite "address-sanitizer" build/asan ferrowen_saved_state_tests \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFERROWEN_BUILD_TESTS=ON -DFERROWEN_SANITIZER=address -DFERROWEN_BUILD_PLUGIN=OFF
 
+# 64-bit Windows, cross-built; its tests run under Wine and compare its audio
+# with the Linux module of the release build above.
+if scripts/build-windows-deps.sh build/windows/deps; then
+    run_suite "windows" build/windows all -DCMAKE_TOOLCHAIN_FILE=cmake/MinGW-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+        -DFERROWEN_BUILD_TESTS=ON -DFERROWEN_NATIVE_BUILD_DIR="$PWD/build/release"
+else
+    status=1
+    summary+=("windows: libpng/libjpeg cross-build failed")
+fi
+
 echo
 printf '%s\n' "${summary[@]}"
 awk '{failed += $1; total += $2} END {printf "%d passed, %d failed\n", total - failed, failed}' "$counts"
