@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JuceTestSupport.h"
+#include "JuceEnvironment.h"
 #include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
@@ -16,17 +16,6 @@
 
 namespace ferrowen::test
 {
-    // The message manager for the whole test program.
-    class JuceEnvironment : public ::testing::Environment
-    {
-    public:
-        void SetUp() override { session.start(); }
-        void TearDown() override { session.stop(); }
-
-    private:
-        JuceSession session;
-    };
-
     inline void setParameter (MGFerrowenReverseEffectAudioProcessor& processor, const juce::String& id, float value)
     {
         auto* parameter = processor.parameters.getParameter (id);

@@ -9,7 +9,7 @@
 // creates instances synchronously there and asks for setupProcessing, state
 // and texts there, as the VST3 workflow expects.
 
-#include "support/JuceTestSupport.h"
+#include "support/JuceEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -22,17 +22,6 @@
 
 namespace ferrowen::vst3test
 {
-    // The message manager of the host side; the main thread becomes the message thread.
-    class JuceHostEnvironment : public ::testing::Environment
-    {
-    public:
-        void SetUp() override { session.start(); }
-        void TearDown() override { session.stop(); }
-
-    private:
-        test::JuceSession session;
-    };
-
     inline juce::File builtBundle()
     {
         return juce::File (FERROWEN_VST3_BUNDLE_PATH);
