@@ -6,7 +6,10 @@
 // beside the baseline one: the same single-precision operations in the same
 // order (no fused multiply-add), eight samples at a time. Unrolling keeps the
 // loop's own overhead from setting its pace.
-#if defined (__GNUC__) && defined (__x86_64__) && defined (__linux__)
+// Sanitizer builds keep the one build: the function that picks a build runs
+// while the program is being loaded, before a sanitizer's runtime is ready.
+#if defined (__GNUC__) && defined (__x86_64__) && defined (__linux__) \
+    && ! defined (__SANITIZE_THREAD__) && ! defined (__SANITIZE_ADDRESS__)
  #define FERROWEN_ALSO_FOR_AVX2 __attribute__ ((target_clones ("avx2", "default")))
 #else
  #define FERROWEN_ALSO_FOR_AVX2
