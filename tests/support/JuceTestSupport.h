@@ -6,7 +6,9 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>
 
+#include <cstring>
 #include <memory>
+#include <random>
 
 namespace ferrowen::test
 {
@@ -42,4 +44,29 @@ namespace ferrowen::test
         bool isPlaying = true;
         bool hasPosition = true;
     };
+
+    inline juce::AudioBuffer<float> noiseBlock (int channels, int samples, unsigned seed)
+    {
+        std::mt19937 random (seed);
+        std::uniform_real_distribution<float> amplitude (-1.0f, 1.0f);
+        juce::AudioBuffer<float> block (channels, samples);
+
+        for (int ch = 0; ch < channels; ++ch)
+            for (int i = 0; i < samples; ++i)
+                block.setSample (ch, i, amplitude (random));
+
+        return block;
+    }
+
+    inline bool buffersEqual (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+    {
+        if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+            return false;
+
+        for (int ch = 0; ch < a.getNumChannels(); ++ch)
+            if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples()) != 0)
+                return false;
+
+        return true;
+    }
 }

@@ -52,31 +52,6 @@ namespace ferrowen::test
         FakePlayHead playHead;
     };
 
-    inline juce::AudioBuffer<float> noiseBlock (int channels, int samples, unsigned seed)
-    {
-        std::mt19937 random (seed);
-        std::uniform_real_distribution<float> amplitude (-1.0f, 1.0f);
-        juce::AudioBuffer<float> block (channels, samples);
-
-        for (int ch = 0; ch < channels; ++ch)
-            for (int i = 0; i < samples; ++i)
-                block.setSample (ch, i, amplitude (random));
-
-        return block;
-    }
-
-    inline bool buffersEqual (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-    {
-        if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
-            return false;
-
-        for (int ch = 0; ch < a.getNumChannels(); ++ch)
-            if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples()) != 0)
-                return false;
-
-        return true;
-    }
-
     // The five parameter values in their own units, in host order.
     struct ParameterValues
     {

@@ -122,14 +122,14 @@ TEST_P (HostedStoppedTransport, PassesTheInputThroughBitExact)
     hosted.setPlain ("Filter", 440.0f);
     hosted.transport.isPlaying = false;
 
-    const auto input = noise (c.channels, 20 * 512 + 100, 7);
-    EXPECT_TRUE (bitIdentical (hosted.processInBlocks (input, 512), input)) << c.name;
+    const auto input = noiseBlock (c.channels, 20 * 512 + 100, 7);
+    EXPECT_TRUE (buffersEqual (hosted.processInBlocks (input, 512), input)) << c.name;
 
     // Starting the transport engages the effect; at full mix the first slice is silence.
     if (c.mix == 100.0f)
     {
         hosted.transport.isPlaying = true;
-        auto block = noise (c.channels, 512, 8);
+        auto block = noiseBlock (c.channels, 512, 8);
         hosted.process (block);
         EXPECT_TRUE (isSilent (block)) << c.name;
     }
@@ -155,7 +155,7 @@ TEST (HostedBlocks, ZeroLengthBlocksChangeNothing)
         hosted->setPlain ("Mix", 75.0f);
     }
 
-    const auto input = noise (2, 16 * 512, 11);
+    const auto input = noiseBlock (2, 16 * 512, 11);
     const auto expected = reference.processInBlocks (input, 512);
 
     juce::AudioBuffer<float> output;
@@ -172,8 +172,8 @@ TEST (HostedBlocks, ZeroLengthBlocksChangeNothing)
         interrupted.process (empty);
     }
 
-    EXPECT_TRUE (bitIdentical (output, expected));
-    EXPECT_FALSE (bitIdentical (output, input));
+    EXPECT_TRUE (buffersEqual (output, expected));
+    EXPECT_FALSE (buffersEqual (output, input));
 }
 
 // VST3 forbids a block longer than the maximum given to setupProcessing, so a
@@ -191,15 +191,15 @@ TEST (HostedBlocks, LongerBlocksAfterTheHostRaisesItsMaximum)
         hosted->setPlain ("Mix", 60.0f);
     }
 
-    raised.processInBlocks (noise (2, 8 * 256, 3), 256);
+    raised.processInBlocks (noiseBlock (2, 8 * 256, 3), 256);
     raised.instance->prepareToPlay (sampleRate, 2048);
 
-    const auto input = noise (2, 6 * 2048, 4);
+    const auto input = noiseBlock (2, 6 * 2048, 4);
     const auto expected = fresh.processInBlocks (input, 2048);
 
-    EXPECT_TRUE (bitIdentical (raised.processInBlocks (input, 2048), expected));
-    EXPECT_TRUE (bitIdentical (smallBlocks.processInBlocks (input, 100), expected));
-    EXPECT_FALSE (bitIdentical (expected, input));
+    EXPECT_TRUE (buffersEqual (raised.processInBlocks (input, 2048), expected));
+    EXPECT_TRUE (buffersEqual (smallBlocks.processInBlocks (input, 100), expected));
+    EXPECT_FALSE (buffersEqual (expected, input));
 
     EXPECT_NEAR (raised.parameter ("Mix").getValue(), normalised ("Mix", 60.0f), 1.0e-6f);
 }
@@ -226,7 +226,7 @@ TEST (HostedInstances, ManyAtOnceStayIndependent)
         instances.push_back (std::move (hosted));
     }
 
-    const auto input = noise (2, numBlocks * 512, 5);
+    const auto input = noiseBlock (2, numBlocks * 512, 5);
     std::vector<juce::AudioBuffer<float>> outputs ((size_t) numInstances);
 
     for (auto& output : outputs)
@@ -253,8 +253,8 @@ TEST (HostedInstances, ManyAtOnceStayIndependent)
         thread.join();
 
     for (int i = 2; i < numInstances; ++i)
-        EXPECT_TRUE (bitIdentical (outputs[(size_t) i], outputs[(size_t) (i % 2)])) << "instance " << i;
+        EXPECT_TRUE (buffersEqual (outputs[(size_t) i], outputs[(size_t) (i % 2)])) << "instance " << i;
 
-    EXPECT_FALSE (bitIdentical (outputs[0], outputs[1]));
-    EXPECT_FALSE (bitIdentical (outputs[0], input));
+    EXPECT_FALSE (buffersEqual (outputs[0], outputs[1]));
+    EXPECT_FALSE (buffersEqual (outputs[0], input));
 }

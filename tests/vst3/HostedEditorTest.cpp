@@ -41,7 +41,7 @@ namespace
     private:
         void run()
         {
-            const auto input = noise (2, 256, 9);
+            const auto input = noiseBlock (2, 256, 9);
             juce::AudioBuffer<float> block;
 
             while (keepRunning)
@@ -49,7 +49,7 @@ namespace
                 block.makeCopyOf (input);
                 hosted.process (block);
 
-                if (! bitIdentical (block, input))
+                if (! buffersEqual (block, input))
                     outputEqualledInput = false;
 
                 ++blocksProcessed;

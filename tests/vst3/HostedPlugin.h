@@ -151,28 +151,6 @@ namespace ferrowen::vst3test
         std::unique_ptr<juce::AudioPluginInstance> instance;
     };
 
-    inline juce::AudioBuffer<float> noise (int channels, int samples, unsigned seed)
-    {
-        std::mt19937 random (seed);
-        std::uniform_real_distribution<float> amplitude (-1.0f, 1.0f);
-        juce::AudioBuffer<float> signal (channels, samples);
-
-        for (int ch = 0; ch < channels; ++ch)
-            for (int i = 0; i < samples; ++i)
-                signal.setSample (ch, i, amplitude (random));
-
-        return signal;
-    }
-
-    inline bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-    {
-        if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
-            return false;
-
-        for (int ch = 0; ch < a.getNumChannels(); ++ch)
-            if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples()) != 0)
-                return false;
-
-        return true;
-    }
+    using test::noiseBlock;
+    using test::buffersEqual;
 }

@@ -22,7 +22,7 @@ TEST (HostedState, SavedInOneInstanceRestoresIntoAnother)
     // One stopped block hands the values to the plug-in's processor and, the
     // transport being stopped, leaves its slice at the start.
     saved.transport.isPlaying = false;
-    saved.processInBlocks (noise (2, 512, 1), 512);
+    saved.processInBlocks (noiseBlock (2, 512, 1), 512);
     saved.transport.isPlaying = true;
 
     juce::MemoryBlock state;
@@ -37,11 +37,11 @@ TEST (HostedState, SavedInOneInstanceRestoresIntoAnother)
     EXPECT_NEAR (restored.parameter ("Filter").getValue(), normalised ("Filter", 1234.56f), 1.0e-6f);
     EXPECT_EQ (restored.parameter ("Sync").getValue(), 0.0f);
 
-    const auto input = noise (2, 12 * 512, 2);
+    const auto input = noiseBlock (2, 12 * 512, 2);
     const auto expected = saved.processInBlocks (input, 512);
 
-    EXPECT_TRUE (bitIdentical (restored.processInBlocks (input, 512), expected));
-    EXPECT_FALSE (bitIdentical (expected, input));
+    EXPECT_TRUE (buffersEqual (restored.processInBlocks (input, 512), expected));
+    EXPECT_FALSE (buffersEqual (expected, input));
 }
 
 // Restoring a default instance's state into a changed one brings every value back.
@@ -57,7 +57,7 @@ TEST (HostedState, RestoringDefaultsUndoesEveryChange)
     changed.setPlain ("Time BPM", 19.0f);
     changed.setPlain ("Filter", 80.0f);
     changed.setPlain ("Mix", 1.0f);
-    changed.processInBlocks (noise (2, 512, 1), 512);
+    changed.processInBlocks (noiseBlock (2, 512, 1), 512);
 
     changed.instance->setStateInformation (defaults.getData(), (int) defaults.getSize());
 
