@@ -1,6 +1,7 @@
 #include "PluginFactory.h"
 
 #include "PluginCompatibility.h"
+#include "StateCheckingComponent.h"
 
 #include <pluginterfaces/vst/vsttypes.h>
 
@@ -189,6 +190,9 @@ namespace ferrowen::vst3
         if (obj == nullptr)
             return kInvalidArgument;
 
+        if (cid != nullptr && iid != nullptr && isComponentClass (cid))
+            return createComponent (hostContext, iid, obj);
+
         if (cid == nullptr || iid == nullptr || ! sameId (cid, compatibilityClassId))
             return juceFactory->createInstance (cid, iid, obj);
 
@@ -200,6 +204,7 @@ namespace ferrowen::vst3
 
     tresult PLUGIN_API PluginFactory::setHostContext (FUnknown* context)
     {
+        hostContext = context;
         return juceFactory->setHostContext (context);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/base/smartpointer.h>
 
 #include <atomic>
 
@@ -13,7 +14,8 @@ namespace ferrowen::vst3
 
     // The module's factory as hosts see it: JUCE's classes, in JUCE's order,
     // followed by the "Plugin Compatibility Class". Everything about JUCE's
-    // classes is answered by JUCE's factory.
+    // classes is answered by JUCE's factory, but the audio component is created
+    // as ours (StateCheckingComponent.h).
     class PluginFactory final : public Steinberg::IPluginFactory3
     {
     public:
@@ -40,6 +42,7 @@ namespace ferrowen::vst3
         ClassOwner ownerOf (Steinberg::int32 index);
 
         Steinberg::IPluginFactory3* const juceFactory;
+        Steinberg::IPtr<Steinberg::FUnknown> hostContext;   // the components' host, as JUCE's factory keeps it
         std::atomic<Steinberg::uint32> refCount { 1 };
     };
 }
