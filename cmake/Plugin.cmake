@@ -26,6 +26,7 @@ juce_add_plugin(FerrowenReverseEffect
 set(FERROWEN_PLUGIN_SOURCES
     plugin/processor/ParameterIds.cpp
     plugin/processor/ParameterLayout.cpp
+    plugin/processor/FiniteParameters.cpp
     plugin/processor/PluginProcessor.cpp
     plugin/processor/AudioCallback.cpp
     plugin/processor/SavedState.cpp

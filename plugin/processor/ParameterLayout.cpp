@@ -1,8 +1,10 @@
 #include "PluginProcessor.h"
 
+#include "FiniteParameters.h"
 #include "ParameterIds.h"
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -19,7 +21,16 @@ namespace
 
 juce::AudioProcessorValueTreeState::ParameterLayout MGFerrowenReverseEffectAudioProcessor::createParameterLayout()
 {
-    const auto generic = juce::AudioProcessorParameter::genericParameter;
+    // An empty label, the generic category and a pair of text conversions.
+    const auto withTexts = [] (std::function<juce::String (float, int)> toText,
+                               std::function<float (const juce::String&)> fromText)
+    {
+        return juce::AudioParameterFloatAttributes()
+            .withLabel ({})
+            .withCategory (juce::AudioProcessorParameter::genericParameter)
+            .withStringFromValueFunction (std::move (toText))
+            .withValueFromStringFunction (std::move (fromText));
+    };
 
     // Hosts show these texts and hand typed text back through the *FromText
     // conversions; the quirks of the readers (such as "440Hz" reading as 44)
@@ -100,43 +111,31 @@ juce::AudioProcessorValueTreeState::ParameterLayout MGFerrowenReverseEffectAudio
         return numberAtStartOf (text);
     };
 
-    auto timeFree = std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { timeFreeId, 1 },
+    auto timeFree = std::make_unique<FiniteAudioParameterFloat> (juce::ParameterID { timeFreeId, 1 },
                                                                  timeFreeName,
                                                                  juce::NormalisableRange<float> (20.0f, 2000.0f, 1.0f, 1.0f),
                                                                  200.0f,
-                                                                 juce::String(),
-                                                                 generic,
-                                                                 timeFreeToText,
-                                                                 timeFreeFromText);
+                                                                 withTexts (timeFreeToText, timeFreeFromText));
 
-    auto timeBpm = std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { timeBpmId, 1 },
+    auto timeBpm = std::make_unique<FiniteAudioParameterFloat> (juce::ParameterID { timeBpmId, 1 },
                                                                 timeBpmName,
                                                                 juce::NormalisableRange<float> (0.0f, 19.0f, 1.0f, 1.0f),
                                                                 13.0f,
-                                                                juce::String(),
-                                                                generic,
-                                                                divisionToText,
-                                                                divisionFromText);
+                                                                withTexts (divisionToText, divisionFromText));
 
-    auto sync = std::make_unique<juce::AudioParameterBool> (juce::ParameterID { syncId, 1 }, syncName, true);
+    auto sync = std::make_unique<FiniteAudioParameterBool> (juce::ParameterID { syncId, 1 }, syncName, true);
 
-    auto filter = std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { filterId, 1 },
+    auto filter = std::make_unique<FiniteAudioParameterFloat> (juce::ParameterID { filterId, 1 },
                                                                filterName,
                                                                juce::NormalisableRange<float> (20.0f, 20000.0f, 0.01f, 0.3f),
                                                                20000.0f,
-                                                               juce::String(),
-                                                               generic,
-                                                               filterToText,
-                                                               filterFromText);
+                                                               withTexts (filterToText, filterFromText));
 
-    auto mix = std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { mixId, 1 },
+    auto mix = std::make_unique<FiniteAudioParameterFloat> (juce::ParameterID { mixId, 1 },
                                                             mixName,
                                                             juce::NormalisableRange<float> (0.0f, 100.0f, 0.01f, 1.0f),
                                                             100.0f,
-                                                            juce::String(),
-                                                            generic,
-                                                            mixToText,
-                                                            mixFromText);
+                                                            withTexts (mixToText, mixFromText));
 
     std::vector<std::unique_ptr<juce::RangedAudioParameter>> ordered;
     ordered.push_back (std::move (timeFree));
