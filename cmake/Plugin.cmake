@@ -30,6 +30,7 @@ set(FERROWEN_PLUGIN_SOURCES
     plugin/processor/PluginProcessor.cpp
     plugin/processor/AudioCallback.cpp
     plugin/processor/SavedState.cpp
+    plugin/processor/StateText.cpp
     plugin/processor/ReverseEngine.cpp
     plugin/processor/Biquad.cpp
     plugin/processor/DryWetMix.cpp)

@@ -1,33 +1,21 @@
 #include "PluginProcessor.h"
 
+#include "StateText.h"
+
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 // Host state threads. The blob holds the parameter state as single-line XML in
 // JUCE's binary wrapper ("VC2!", text length, text, terminating zero).
 
 namespace
 {
-    // JUCE's XML reader, and the value tree made from its result, recurse once
-    // per level of nesting: a crafted text nested a few thousand levels deep
-    // would overflow the stack of the host's thread. The plug-in writes eight
-    // tags; a text with far more than that is not one of its states.
-    bool hasFewTags (const juce::String& text)
-    {
-        constexpr int maximumTags = 256;
-        int tags = 0;
-
-        // Counted as JUCE decodes the text, so no encoding of '<' slips past.
-        for (const auto character : text)
-            if (character == '<' && ++tags > maximumTags)
-                return false;
-
-        return true;
-    }
-
     // JUCE's getXmlFromBinary with two tests more. The text must be well-formed
     // UTF-8, as an XML document must be: JUCE's XML parser steps over a
     // multi-byte sequence cut short by the end of the text and reads on past the
-    // end of its buffer. And it must hold few tags (above).
+    // end of its buffer. And it must be one that JUCE's parser handles soundly
+    // (StateText.h).
     std::unique_ptr<juce::XmlElement> parseStateBlob (const void* data, int sizeInBytes)
     {
         constexpr juce::uint32 magic = 0x21324356; // "VC2!"
@@ -50,7 +38,7 @@ namespace
 
         const auto decoded = juce::String::fromUTF8 (text, textBytes);
 
-        if (! hasFewTags (decoded))
+        if (! isSafeStateText (decoded))
             return {};
 
         return juce::parseXML (decoded);
@@ -60,15 +48,89 @@ namespace
     const char* const idAttribute = "id";
     const char* const valueAttribute = "value";
 
-    // A value that reads as not-a-number would get past JUCE's range limiting
-    // into the parameter and from there into the audio. It counts as unreadable,
-    // which JUCE reads as 0 for any other text.
-    void readNotANumberAsZero (juce::ValueTree& restored, juce::AudioProcessorValueTreeState& parameters)
+    // A document that names an attribute twice is not XML, and the tree JUCE
+    // makes of it holds the property twice (also for an attribute beside its
+    // "base64:" form): the first plays, the last is saved.
+    bool holdsRepeatedProperty (const juce::ValueTree& tree)
     {
-        for (auto element : restored)
-            if (parameters.getParameter (element[idAttribute].toString()) != nullptr
-                && std::isnan (static_cast<double> (element[valueAttribute])))
-                element.setProperty (valueAttribute, 0.0, nullptr);
+        std::vector<juce::String> names;
+
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+            names.push_back (tree.getPropertyName (i).toString());
+
+        std::sort (names.begin(), names.end());
+
+        if (std::adjacent_find (names.begin(), names.end()) != names.end())
+            return true;
+
+        for (const auto& child : tree)
+            if (holdsRepeatedProperty (child))
+                return true;
+
+        return false;
+    }
+
+    // The value a parameter holds once JUCE has bound it to this element
+    // (AudioProcessorValueTreeState::setNewState, the parameter's setValue, and
+    // the state reading the value back through the parameter): the element's
+    // value or, without one, the default; snapped to the range's step and
+    // limited to it. A value that reads as not-a-number counts as unreadable,
+    // which JUCE reads as 0 for any other text.
+    float boundValue (const juce::RangedAudioParameter& parameter, float current, const juce::ValueTree& element)
+    {
+        const auto defaultValue = parameter.convertFrom0to1 (parameter.getDefaultValue());
+        float stored = element.getProperty (valueAttribute, defaultValue);
+
+        if (std::isnan (stored))
+            stored = 0.0f;
+
+        if (stored == current)
+            return current;
+
+        const auto set = parameter.convertFrom0to1 (parameter.convertTo0to1 (stored));
+        return parameter.convertFrom0to1 (parameter.convertTo0to1 (set));
+    }
+
+    // What is saved after a restore must be what plays. JUCE binds each child
+    // whose id names a parameter, a later one overriding an earlier, and writes
+    // a value back only when the parameter's value changes: an out-of-range or
+    // off-step value, or one equal to what the parameter held, would be saved
+    // as read while the parameter plays another. So each bound element takes
+    // the exact value its parameter will hold, and only the last element per
+    // parameter stays (an earlier one would be saved with a value that never
+    // played, and fall behind every later change).
+    void settleBoundElements (juce::ValueTree& restored, juce::AudioProcessorValueTreeState& parameters)
+    {
+        std::vector<juce::ValueTree> kept;
+        juce::StringArray bound;
+
+        for (int i = restored.getNumChildren(); --i >= 0;)
+        {
+            auto element = restored.getChild (i);
+            const auto id = element[idAttribute].toString();
+
+            if (const auto* parameter = parameters.getParameter (id))
+            {
+                if (bound.contains (id))
+                    continue;
+
+                bound.add (id);
+                const auto current = parameters.getRawParameterValue (id)->load();
+                element.setProperty (valueAttribute, boundValue (*parameter, current, element), nullptr);
+            }
+
+            kept.push_back (element);
+        }
+
+        if ((int) kept.size() == restored.getNumChildren())
+            return;
+
+        // Rebuilt rather than removed one by one, which would take time growing
+        // with the square of a wide document's children.
+        restored.removeAllChildren (nullptr);
+
+        for (auto element = kept.rbegin(); element != kept.rend(); ++element)
+            restored.appendChild (*element, nullptr);
     }
 
     // A parameter that the document leaves out keeps its current value. JUCE
@@ -121,7 +183,11 @@ void MGFerrowenReverseEffectAudioProcessor::setStateInformation (const void* dat
         return;
 
     auto restored = juce::ValueTree::fromXml (*xml);
-    readNotANumberAsZero (restored, parameters);
+
+    if (holdsRepeatedProperty (restored))
+        return;
+
+    settleBoundElements (restored, parameters);
     keepParametersLeftOut (restored, parameters, getParameters());
 
     // Only parameters whose value changes tell their listeners, so restoring the

@@ -1,3 +1,6 @@
+#include "SavedStateChecks.h"
+#include "processor/StateText.h"
+#include "support/StateMutations.h"
 #include "support/TestHelpers.h"
 
 #include <cmath>
@@ -32,7 +35,9 @@ namespace
     }
 
     // Whether the format admits the blob: its text is well-formed UTF-8 and an
-    // XML document whose root is "PARAMETERS" in any letter case.
+    // XML document whose root is "PARAMETERS" in any letter case. Only a text
+    // that the guard passes is handed to JUCE's parser: any other could make
+    // it loop, overflow the stack or read past the text.
     bool formatAdmits (const std::vector<char>& blob)
     {
         const auto text = textOf (blob);
@@ -40,7 +45,12 @@ namespace
         if (! text.has_value() || ! juce::CharPointer_UTF8::isValidString (text->data(), (int) text->size()))
             return false;
 
-        const auto document = juce::parseXML (juce::String::fromUTF8 (text->data(), (int) text->size()));
+        const auto decoded = juce::String::fromUTF8 (text->data(), (int) text->size());
+
+        if (! isSafeStateText (decoded))
+            return false;
+
+        const auto document = juce::parseXML (decoded);
         return document != nullptr && document->getTagName().equalsIgnoreCase ("PARAMETERS");
     }
 
@@ -49,52 +59,13 @@ namespace
         const auto range = parameters.getParameterRange (id);
         return ! std::isnan (value) && value >= range.start && value <= range.end;
     }
-
-    std::vector<char> mutated (std::vector<char> blob, std::mt19937& random)
-    {
-        const auto pick = [&random] (size_t upTo) { return std::uniform_int_distribution<size_t> (0, upTo) (random); };
-        const auto anyByte = [&random] { return static_cast<char> (std::uniform_int_distribution<int> (0, 255) (random)); };
-
-        switch (pick (5))
-        {
-            case 0: // flipped bits
-                for (auto n = 1 + pick (7); n > 0 && ! blob.empty(); --n)
-                    blob[pick (blob.size() - 1)] ^= static_cast<char> (1 << pick (7));
-                break;
-
-            case 1: // overwritten bytes, anywhere
-                for (auto n = 1 + pick (3); n > 0 && ! blob.empty(); --n)
-                    blob[pick (blob.size() - 1)] = anyByte();
-                break;
-
-            case 2: // truncated
-                blob.resize (pick (blob.size()));
-                break;
-
-            case 3: // extended with junk
-                for (auto n = 1 + pick (63); n > 0; --n)
-                    blob.push_back (anyByte());
-                break;
-
-            case 4: // another length field
-                if (blob.size() >= 8)
-                    for (size_t i = 4; i < 8; ++i)
-                        blob[i] = anyByte();
-                break;
-
-            default: // a character of the text replaced by one that matters to XML
-                if (blob.size() > 9)
-                    blob[8 + pick (blob.size() - 10)] = "<>\"/=& \0"[pick (7)];
-                break;
-        }
-
-        return blob;
-    }
 }
 
 // Mutated state blobs must never crash the restore, read outside the blob or put
 // a parameter outside its range; a blob that the format does not admit changes
-// nothing, and whatever a restore leaves survives the next save and restore.
+// nothing; after any restore what is saved is what plays, and it survives the
+// next save and restore. Half the rounds change bytes, half put XML constructs
+// into the text.
 TEST (SavedStateMutation, SeededRandomBlobs)
 {
     std::vector<std::vector<char>> seeds;
@@ -117,7 +88,8 @@ TEST (SavedStateMutation, SeededRandomBlobs)
         auto blob = seeds[(size_t) round % seeds.size()];
 
         for (auto steps = 1 + round % 3; steps > 0; --steps)
-            blob = mutated (std::move (blob), random);
+            blob = round % 2 == 0 ? mutations::mutateBytes (std::move (blob), random)
+                                  : mutations::mutateXml (std::move (blob), random);
 
         MGFerrowenReverseEffectAudioProcessor processor;
         setParameters (processor, marked);
@@ -148,6 +120,11 @@ TEST (SavedStateMutation, SeededRandomBlobs)
         MGFerrowenReverseEffectAudioProcessor reopened;
         restoreState (reopened, savedState (processor));
         ASSERT_EQ (parameterValues (reopened), after) << "round " << round;
+
+        expectSavedEqualsPlaying (processor, "round " + std::to_string (round));
+
+        if (HasFailure())
+            return;
     }
 
     // Both kinds must have been exercised for the run to mean anything.

@@ -1,3 +1,4 @@
+#include "SavedStateChecks.h"
 #include "support/TestHelpers.h"
 
 #include <cmath>
@@ -49,6 +50,22 @@ namespace
     std::string parametersDocument (const std::string& children, const std::string& root = "PARAMETERS")
     {
         return declaration + "<" + root + ">" + children + "</" + root + ">";
+    }
+
+    std::string attributes (int count)
+    {
+        std::string result;
+
+        for (int i = 0; i < count; ++i)
+            result += " a" + std::to_string (i) + "=\"\"";
+
+        return result;
+    }
+
+    // As JUCE writes a binary property into an attribute named "base64:...".
+    std::string base64Of (const std::string& bytes)
+    {
+        return juce::MemoryBlock (bytes.data(), bytes.size()).toBase64Encoding().toStdString();
     }
 
     // A prepared processor whose transport plays, so that the engine's slice
@@ -133,6 +150,9 @@ TEST (SavedState, RefusedBlobsChangeNothing)
     auto emptyText = valid;
     emptyText[8] = 0;
 
+    // Each document below would set mix to 3 if it were restored.
+    const std::string mix3 = R"(<PARAM id="mix" value="3"/>)";
+
     const std::vector<std::pair<const char*, std::vector<char>>> cases {
         { "no bytes", {} },
         { "one byte", prefix (1) },
@@ -156,7 +176,33 @@ TEST (SavedState, RefusedBlobsChangeNothing)
         { "multi-byte sequence cut by the end of the blob", std::vector<char> { 'V', 'C', '2', '!', 2, 0, 0, 0, '<', '\xf0' } },
         { "a few megabytes of junk", stateBlob (std::string (3 << 20, '<')) },
         { "elements nested 200000 deep", stateBlob (parametersDocument (repeated ("<a>", 200000) + repeated ("</a>", 200000))) },
-        { "more elements than any state holds", stateBlob (parametersDocument (repeated ("<PARAM id=\"mix\" value=\"1.0\"/>", 300))) },
+        { "elements nested 33 deep", stateBlob (parametersDocument (mix3 + repeated ("<a>", 32) + repeated ("</a>", 32))) },
+        { "an element with 65 attributes", stateBlob (parametersDocument (mix3 + "<a" + attributes (65) + "/>")) },
+
+        // JUCE's reader loops for ever, recurses without end or reads past the text.
+        { "processing instruction before text", stateBlob (declaration + "<PARAMETERS><?pi x?>t</PARAMETERS>") },
+        { "processing instruction before a character reference", stateBlob (declaration + "<PARAMETERS><?pi x?>&#0;</PARAMETERS>") },
+        { "processing instruction among elements", stateBlob (parametersDocument (mix3 + "<?pi x?>")) },
+        { "self-referencing entity", stateBlob ("<!DOCTYPE PARAMETERS [<!ENTITY e \"&xe;\">]>"
+                                                "<PARAMETERS><PARAM id=\"mix\" value=\"&e;\"/></PARAMETERS>") },
+        { "document type", stateBlob (declaration + "<!DOCTYPE PARAMETERS>" + parametersDocument (mix3).substr (declaration.size())) },
+        { "text ending in a cut character reference", stateBlob (declaration + "<PARAMETERS>" + mix3 + "&#x") },
+        { "value ending in a cut character reference", stateBlob (declaration + "<PARAMETERS><PARAM id=\"mix\" value=\"3&#x") },
+
+        // References that are not XML's and that JUCE reads as something else.
+        { "character reference without semicolon", stateBlob (parametersDocument (R"(<PARAM id="mix" value="&#51"/>)")) },
+        { "entity without semicolon", stateBlob (parametersDocument (mix3 + "&amp")) },
+        { "undeclared entity", stateBlob (parametersDocument (R"(<PARAM id="mix" value="&three;"/>)")) },
+        { "entity name running to a far semicolon", stateBlob (parametersDocument (mix3 + "&<a>;")) },
+        { "reference to character 0", stateBlob (parametersDocument (R"(<PARAM id="mix" value="3&#0;"/>)")) },
+        { "reference beyond U+10FFFF", stateBlob (parametersDocument (R"(<PARAM id="mix" value="3&#x110000;"/>)")) },
+        { "reference with more digits than JUCE reads", stateBlob (parametersDocument (R"(<PARAM id="mix" value="&#0000000000051;"/>)")) },
+        { "'<' in an attribute value", stateBlob (parametersDocument (R"(<PARAM id="mix" value="3" note="<"/>)")) },
+
+        // Names the same attribute twice: JUCE plays the first and saves the last.
+        { "attribute named twice", stateBlob (parametersDocument (R"(<PARAM id="mix" value="10" value="90"/>)")) },
+        { "attribute beside its base64 form",
+          stateBlob (parametersDocument (R"(<PARAM id="mix" value="10" base64:value=")" + base64Of ("90") + "\"/>")) },
     };
 
     for (const auto& [name, blob] : cases)
@@ -247,6 +293,18 @@ TEST (SavedState, RestoredDocuments)
         { "a later element with the same id wins",
           R"(<PARAM id="mix" value="10.0"/><PARAM id="mix" value="20.0"/>)",
           { 750.0f, 4.0f, 0.0f, 1500.0f, 20.0f } },
+        { "values between the steps go to the nearest step",
+          R"(<PARAM id="mix" value="33.333"/><PARAM id="timeFree" value="300.4"/><PARAM id="filter" value="1000.004"/>)",
+          { 300.0f, 4.0f, 0.0f, 1000.0f, 33.33f } },
+        { "values already held, written otherwise",
+          R"(<PARAM id="mix" value="4.2e1"/><PARAM id="timeBpm" value=" 4"/><PARAM id="sync" value="0.2"/>)",
+          marked },
+        { "a value held as binary data reads as 0",
+          R"(<PARAM id="mix" base64:value=")" + base64Of ("5") + R"("/>)",
+          { 750.0f, 4.0f, 0.0f, 1500.0f, 0.0f } },
+        { "an element of another type binds by its id",
+          R"(<OTHER id="mix" value="12.0"/>)",
+          { 750.0f, 4.0f, 0.0f, 1500.0f, 12.0f } },
         { "ids are matched with their case",
           R"(<PARAM id="Mix" value="10.0"/><PARAM id="TIMEFREE" value="20.0"/>)",
           marked },
@@ -266,7 +324,60 @@ TEST (SavedState, RestoredDocuments)
         MGFerrowenReverseEffectAudioProcessor reopened;
         restoreState (reopened, savedState (processor));
         EXPECT_EQ (parameterValues (reopened), asHeld (c.expected)) << c.name << ", reopened";
+
+        expectSavedEqualsPlaying (processor, c.name);
     }
+}
+
+// Documents that keep to what JUCE's reader handles soundly restore, however
+// they are written.
+TEST (SavedState, DocumentsWithXmlsOtherConstructsRestore)
+{
+    const auto all = std::string (R"(<PARAM id="filter" value="440.0"/><PARAM id="mix" value="50.0"/>)")
+                   + R"(<PARAM id="sync" value="1.0"/><PARAM id="timeBpm" value="18.0"/><PARAM id="timeFree" value="1000.0"/>)";
+    const ParameterValues expected { 1000.0f, 18.0f, 1.0f, 440.0f, 50.0f };
+
+    const std::vector<std::pair<const char*, std::string>> cases {
+        { "comments and processing instructions before the root",
+          "<?xml version=\"1.0\"?><!-- saved --><?app x?>\n<PARAMETERS>" + all + "</PARAMETERS>" },
+        { "comments, CDATA and text among the elements",
+          parametersDocument ("<!-- a -->text" + all + "<![CDATA[<not an element>]]>more") },
+        { "references to the five entities, in any case", parametersDocument (all + R"(<X a="&amp;&lt;&gt;&quot;&apos;&AMP;"/>)") },
+        { "character references", parametersDocument (all + R"(<X a="&#65;&#x42;&#X43;&#000000000065;&#x0010FFFF;&#xD800;&#9;"/>)") },
+        { "elements nested 32 deep", parametersDocument (all + repeated ("<a>", 31) + repeated ("</a>", 31)) },
+        { "an element with 64 attributes", parametersDocument (all + "<a" + attributes (64) + "/>") },
+        { "anything after the root", parametersDocument (all) + "<?pi x?>&#x" },
+    };
+
+    for (const auto& [name, text] : cases)
+    {
+        MGFerrowenReverseEffectAudioProcessor processor;
+        setParameters (processor, marked);
+        restoreState (processor, stateBlob (text));
+        EXPECT_EQ (parameterValues (processor), asHeld (expected)) << name;
+        expectSavedEqualsPlaying (processor, name);
+    }
+}
+
+// A later version may add elements; hundreds of them restore and are kept.
+TEST (SavedState, WideDocumentRestoresAndKeepsItsExtraElements)
+{
+    std::string extras;
+
+    for (int i = 0; i < 600; ++i)
+        extras += "<EXTRA n=\"" + std::to_string (i) + "\"/>";
+
+    MGFerrowenReverseEffectAudioProcessor processor;
+    setParameters (processor, marked);
+    restoreState (processor,
+                  stateBlob (parametersDocument (R"(<PARAM id="mix" value="25.0"/>)" + extras + R"(<PARAM id="timeFree" value="300.0"/>)")));
+
+    EXPECT_EQ (parameterValues (processor), asHeld ({ 300.0f, 4.0f, 0.0f, 1500.0f, 25.0f }));
+
+    const auto saved = textOf (savedState (processor));
+    EXPECT_NE (saved.find (R"(<PARAM id="mix" value="25.0"/>)" + extras + R"(<PARAM id="timeFree" value="300.0"/>)"),
+               std::string::npos);
+    expectSavedEqualsPlaying (processor, "wide document");
 }
 
 TEST (SavedState, LeftOutParameterNeitherMovesNorCallsItsListener)

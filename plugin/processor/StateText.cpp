@@ -1,0 +1,303 @@
+#include "StateText.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+    using juce::CharacterFunctions;
+    using juce::juce_wchar;
+
+    // The characters of names as JUCE's XML reader takes them.
+    bool isNameCharacter (juce_wchar c)
+    {
+        if (c < 128)
+            return CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '-' || c == ':' || c == '.';
+
+        return c >= 160 && CharacterFunctions::isLetterOrDigit (c);
+    }
+
+    // Walks the text character by character as JUCE decodes it, so that no
+    // encoding of a markup character slips past. Nesting is counted, not
+    // recursed into.
+    class StateTextScanner
+    {
+    public:
+        explicit StateTextScanner (const juce::String& text) : next (text.getCharPointer()) {}
+
+        bool acceptsDocument() { return skipProlog() && readRootElement(); }
+
+    private:
+        bool startsWith (const char* literal) const
+        {
+            return CharacterFunctions::compareUpTo (next, juce::CharPointer_ASCII (literal), (int) std::strlen (literal)) == 0;
+        }
+
+        bool skipPast (const char* literal)
+        {
+            const auto index = next.indexOf (juce::CharPointer_ASCII (literal));
+
+            if (index < 0)
+                return false;
+
+            next += index + (int) std::strlen (literal);
+            return true;
+        }
+
+        void skipWhiteSpace()
+        {
+            while (CharacterFunctions::isWhitespace (*next))
+                ++next;
+        }
+
+        void skipName()
+        {
+            while (isNameCharacter (*next))
+                ++next;
+        }
+
+        bool skipProlog()
+        {
+            for (;;)
+            {
+                skipWhiteSpace();
+
+                if (startsWith ("<!--"))
+                {
+                    next += 4;
+
+                    if (! skipPast ("-->"))
+                        return false;
+                }
+                else if (startsWith ("<?"))
+                {
+                    next += 2;
+
+                    if (! skipPast ("?>"))
+                        return false;
+                }
+                else
+                {
+                    return *next == '<' && isNameCharacter (next[1]);
+                }
+            }
+        }
+
+        // From the root's start tag to its end tag.
+        bool readRootElement()
+        {
+            int depth = 0;
+
+            do
+            {
+                bool isEmpty = false;
+
+                if (! readStartTag (isEmpty) || (! isEmpty && ++depth > maximumStateNesting))
+                    return false;
+
+                // The content of the open elements, up to the next start tag.
+                while (depth > 0)
+                {
+                    const auto c = *next;
+
+                    if (c == 0)
+                        return false;
+
+                    if (c == '&')
+                    {
+                        if (! readReference())
+                            return false;
+                    }
+                    else if (c != '<')
+                    {
+                        ++next;
+                    }
+                    else if (startsWith ("<!--"))
+                    {
+                        next += 4;
+
+                        if (! skipPast ("-->"))
+                            return false;
+                    }
+                    else if (startsWith ("<![CDATA["))
+                    {
+                        next += 9;
+
+                        if (! skipPast ("]]>"))
+                            return false;
+                    }
+                    else if (next[1] == '/')
+                    {
+                        if (! readEndTag())
+                            return false;
+
+                        --depth;
+                    }
+                    else if (isNameCharacter (next[1]))
+                    {
+                        break;
+                    }
+                    else
+                    {
+                        // A processing instruction, a declaration or a stray '<'.
+                        return false;
+                    }
+                }
+            }
+            while (depth > 0);
+
+            return true;
+        }
+
+        bool readStartTag (bool& isEmpty)
+        {
+            ++next;
+            skipName();
+
+            for (int attributes = 0;; ++attributes)
+            {
+                skipWhiteSpace();
+
+                if (*next == '/' && next[1] == '>')
+                {
+                    next += 2;
+                    isEmpty = true;
+                    return true;
+                }
+
+                if (*next == '>')
+                {
+                    ++next;
+                    isEmpty = false;
+                    return true;
+                }
+
+                if (attributes == maximumStateAttributes || ! isNameCharacter (*next))
+                    return false;
+
+                skipName();
+                skipWhiteSpace();
+
+                if (*next != '=')
+                    return false;
+
+                ++next;
+                skipWhiteSpace();
+
+                if (! readQuotedValue())
+                    return false;
+            }
+        }
+
+        bool readQuotedValue()
+        {
+            const auto quote = *next;
+
+            if (quote != '"' && quote != '\'')
+                return false;
+
+            ++next;
+
+            for (;;)
+            {
+                const auto c = *next;
+
+                if (c == quote)
+                {
+                    ++next;
+                    return true;
+                }
+
+                if (c == 0 || c == '<')
+                    return false;
+
+                if (c == '&')
+                {
+                    if (! readReference())
+                        return false;
+                }
+                else
+                {
+                    ++next;
+                }
+            }
+        }
+
+        // JUCE skips to the first '>' whatever the name.
+        bool readEndTag()
+        {
+            next += 2;
+            skipName();
+            skipWhiteSpace();
+
+            if (*next != '>')
+                return false;
+
+            ++next;
+            return true;
+        }
+
+        // Digits beyond JUCE's reader's limits (12 decimal, 8 hexadecimal) it
+        // reads as something else; U+0000 and values beyond U+10FFFF are no
+        // characters. Named entities as JUCE compares them, in any letter case.
+        bool readReference()
+        {
+            ++next;
+
+            if (*next == '#')
+            {
+                ++next;
+                const auto isHex = *next == 'x' || *next == 'X';
+
+                if (isHex)
+                    ++next;
+
+                const auto base = isHex ? 16u : 10u;
+                const auto maximumDigits = isHex ? 8 : 12;
+                juce::uint64 value = 0;
+                int digits = 0;
+
+                for (;; ++next)
+                {
+                    const auto c = *next;
+                    const auto digit = isHex ? CharacterFunctions::getHexDigitValue (c)
+                                             : (c >= '0' && c <= '9' ? (int) (c - '0') : -1);
+
+                    if (digit < 0)
+                        break;
+
+                    if (++digits > maximumDigits)
+                        return false;
+
+                    value = std::min<juce::uint64> (value * base + (juce::uint64) digit, 0x110000);
+                }
+
+                if (digits == 0 || *next != ';')
+                    return false;
+
+                ++next;
+                return value >= 1 && value <= 0x10ffff;
+            }
+
+            for (const auto* name : { "amp;", "quot;", "apos;", "lt;", "gt;" })
+            {
+                const auto length = (int) std::strlen (name);
+
+                if (next.compareIgnoreCaseUpTo (juce::CharPointer_ASCII (name), length) == 0)
+                {
+                    next += length;
+                    return true;
+                }
+            }
+
+            return false;
+        }
+
+        juce::String::CharPointerType next;
+    };
+}
+
+bool isSafeStateText (const juce::String& text)
+{
+    return StateTextScanner (text).acceptsDocument();
+}
