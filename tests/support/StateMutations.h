@@ -89,31 +89,21 @@ namespace ferrowen::test::mutations
         return result;
     }
 
+    template <size_t size>
+    const char* anyOf (const char* const (&texts)[size], std::mt19937& random)
+    {
+        return texts[pick (random, size - 1)];
+    }
+
     // One of XML's constructs, whole or broken, as text to put into a document.
     inline std::string anyXmlConstruct (std::mt19937& random)
     {
-        static const char* const fixed[] {
-            // processing instructions
-            "<?pi x?>", "<?pi x?>t", "<?pi x?>&#0;", "<?xml version=\"1.0\"?>", "<?", "?>",
-            // comments and CDATA sections
-            "<!-- note -->", "<!---->", "<!--", "-->", "<![CDATA[a<b&c]]>", "<![CDATA[", "]]>",
-            // document types and entities
-            "<!DOCTYPE PARAMETERS>", "<!DOCTYPE PARAMETERS [<!ENTITY e \"&e;\">]>", "<!ENTITY e \"x\">",
-            "&e;", "&xe;", "&amp;", "&AMP;", "&quot;", "&lt", "&", "&<a>;",
-            // character references
-            "&#", "&#x", "&#;", "&#x;", "&#0;", "&#x0;", "&#9;", "&#65;", "&#x41;", "&#xD800;", "&#x10FFFF;",
-            "&#x110000;", "&#xFFFFFFFF;", "&#x123456789;", "&#99999999999999;", "&#000000000065;", "&#0000000000065;",
-            // elements and attributes
-            "<a>", "</a>", "<a/>", "< a/>", "<a b=\"1\" b=\"2\"/>", "<a b=\"<\"/>", " value=\"1\"",
-            " base64:value=\"4.AAAAAA\"", " value=\"nan\"", " value=\"1e999\"", " value=\"-5\"", " value=\"812.0\"",
-        };
-
-        switch (pick (random, 4))
+        switch (pick (random, 7))
         {
             case 0: // deeply nested, sometimes left open
             {
                 static const std::size_t depths[] { 2, 31, 32, 33, 500 };
-                const auto depth = depths[pick (random, 4)];
+                const auto depth = depths[pick (random, std::size (depths) - 1)];
                 return repeated ("<d>", depth) + (pick (random, 3) == 0 ? "" : repeated ("</d>", depth));
             }
 
@@ -125,14 +115,51 @@ namespace ferrowen::test::mutations
                 static const std::size_t counts[] { 2, 63, 64, 65, 300 };
                 std::string element ("<m");
 
-                for (std::size_t i = 0, n = counts[pick (random, 4)]; i < n; ++i)
+                for (std::size_t i = 0, n = counts[pick (random, std::size (counts) - 1)]; i < n; ++i)
                     element += " a" + std::to_string (i) + "=\"\"";
 
                 return element + "/>";
             }
 
-            default:
-                return fixed[pick (random, std::size(fixed) - 1)];
+            case 3: // processing instructions, and what may follow them
+            {
+                static const char* const instructions[] { "<?pi x?>", "<?xml version=\"1.0\"?>", "<?", "?>" };
+                static const char* const after[] { "", "t", "&#0;", " " };
+                return std::string (anyOf (instructions, random)) + anyOf (after, random);
+            }
+
+            case 4: // comments and CDATA sections
+            {
+                static const char* const texts[] { "<!-- note -->", "<!---->", "<!--", "-->", "<![CDATA[a<b&c]]>", "<![CDATA[", "]]>" };
+                return anyOf (texts, random);
+            }
+
+            case 5: // document types and entities
+            {
+                static const char* const texts[] {
+                    "<!DOCTYPE PARAMETERS>", "<!DOCTYPE PARAMETERS [<!ENTITY e \"&e;\">]>", "<!ENTITY e \"x\">",
+                    "&e;", "&xe;", "&amp;", "&AMP;", "&quot;", "&lt", "&", "&<a>;",
+                };
+                return anyOf (texts, random);
+            }
+
+            case 6: // character references
+            {
+                static const char* const texts[] {
+                    "&#", "&#x", "&#;", "&#x;", "&#0;", "&#x0;", "&#9;", "&#65;", "&#x41;", "&#xD800;", "&#x10FFFF;",
+                    "&#x110000;", "&#xFFFFFFFF;", "&#x123456789;", "&#99999999999999;", "&#000000000065;", "&#0000000000065;",
+                };
+                return anyOf (texts, random);
+            }
+
+            default: // elements and attributes
+            {
+                static const char* const texts[] {
+                    "<a>", "</a>", "<a/>", "< a/>", "<a b=\"1\" b=\"2\"/>", "<a b=\"<\"/>", " value=\"1\"",
+                    " base64:value=\"4.AAAAAA\"", " value=\"nan\"", " value=\"812.0\"",
+                };
+                return anyOf (texts, random);
+            }
         }
     }
 

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "ChunkedStream.h"
+#include "HostedPlugin.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ferrowen::test
+{
+    // The normalised values of all the controller's parameters (the plug-in's
+    // five and the client's bypass), in the controller's order.
+    inline std::vector<Steinberg::Vst::ParamValue> hostValues (HostedPlugin& plugin)
+    {
+        std::vector<Steinberg::Vst::ParamValue> values;
+
+        for (Steinberg::int32 i = 0; i < plugin.controller->getParameterCount(); ++i)
+        {
+            Steinberg::Vst::ParameterInfo info {};
+            plugin.controller->getParameterInfo (i, info);
+            values.push_back (plugin.controller->getParamNormalized (info.id));
+        }
+
+        return values;
+    }
+
+    // Sets them in the same order, as a host's edits do while the transport is stopped.
+    inline void setHostValues (HostedPlugin& plugin, const std::vector<Steinberg::Vst::ParamValue>& values)
+    {
+        for (Steinberg::int32 i = 0; i < plugin.controller->getParameterCount() && i < (Steinberg::int32) values.size(); ++i)
+        {
+            Steinberg::Vst::ParameterInfo info {};
+            plugin.controller->getParameterInfo (i, info);
+            plugin.controller->setParamNormalized (info.id, values[(size_t) i]);
+        }
+    }
+
+    // A host's restore in its usual order: the component takes the state from
+    // the stream given, then the controller follows the component. The
+    // component's answer is returned.
+    inline Steinberg::tresult loadState (HostedPlugin& plugin, Steinberg::IBStream& forComponent, const std::vector<char>& state)
+    {
+        const auto result = plugin.component->setState (&forComponent);
+        MemoryStream forController (state);
+        plugin.controller->setComponentState (&forController);
+        return result;
+    }
+
+    inline Steinberg::tresult loadState (HostedPlugin& plugin, const std::vector<char>& state)
+    {
+        MemoryStream stream (state);
+        return loadState (plugin, stream, state);
+    }
+
+    // The parts of a state that JUCE's client wrote: the processor's blob, eight
+    // zero bytes, JUCE's private data, its size (64-bit little-endian) and the
+    // 15 bytes "JUCEPrivateData".
+    constexpr size_t trailerMarkerSize = 15;
+
+    inline size_t privateSizeFieldOffset (const std::vector<char>& state)
+    {
+        return state.size() - trailerMarkerSize - 8;
+    }
+
+    inline std::uint64_t privateSizeOf (const std::vector<char>& state)
+    {
+        std::uint64_t size = 0;
+
+        for (size_t i = 0; i < 8; ++i)
+            size |= static_cast<std::uint64_t> (static_cast<unsigned char> (state[privateSizeFieldOffset (state) + i])) << (8 * i);
+
+        return size;
+    }
+
+    inline std::vector<char> withPrivateSize (std::vector<char> state, std::uint64_t size)
+    {
+        for (size_t i = 0; i < 8; ++i)
+            state[privateSizeFieldOffset (state) + i] = static_cast<char> ((size >> (8 * i)) & 0xff);
+
+        return state;
+    }
+
+    // The state with its private data replaced, the size field following.
+    inline std::vector<char> withPrivateData (const std::vector<char>& state, const std::string& privateData)
+    {
+        const auto privateStart = privateSizeFieldOffset (state) - privateSizeOf (state);
+        std::vector<char> result (state.begin(), state.begin() + (long) privateStart);
+        result.insert (result.end(), privateData.begin(), privateData.end());
+        result.insert (result.end(), state.end() - (long) (trailerMarkerSize + 8), state.end());
+        return withPrivateSize (std::move (result), privateData.size());
+    }
+}

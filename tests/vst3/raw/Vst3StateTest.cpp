@@ -1,0 +1,284 @@
+#include "ChunkedStream.h"
+#include "HostedProcessing.h"
+#include "StateHosting.h"
+#include "Watchdog.h"
+
+#include <pluginterfaces/vst/ivstunits.h>
+
+#include <limits>
+
+namespace ferrowen::test
+{
+    using namespace Steinberg;
+
+    namespace
+    {
+        // Normalised values of the five parameters and the bypass, as a host sets them.
+        const std::vector<Vst::ParamValue> savedValues { 0.5, 3.0 / 19.0, 0.0, 0.25, 0.4, 1.0 };
+        const std::vector<Vst::ParamValue> heldValues { 0.3, 10.0 / 19.0, 1.0, 0.6, 0.7, 0.0 };
+        constexpr size_t bypassIndex = 5;
+
+        std::vector<char> blobOf (const std::string& text)
+        {
+            std::vector<char> blob { 'V', 'C', '2', '!' };
+
+            for (int shift = 0; shift < 32; shift += 8)
+                blob.push_back (static_cast<char> ((text.size() >> shift) & 0xff));
+
+            blob.insert (blob.end(), text.begin(), text.end());
+            blob.push_back (0);
+            return blob;
+        }
+
+        std::string repeated (const std::string& text, int times)
+        {
+            std::string result;
+
+            for (int i = 0; i < times; ++i)
+                result += text;
+
+            return result;
+        }
+
+        // Two instances: one that saved a state, and one, switched on and
+        // playing, that holds other values and takes states in.
+        class Vst3StateTest : public RawHostTest
+        {
+        protected:
+            void SetUp() override
+            {
+                RawHostTest::SetUp();
+                ASSERT_FALSE (HasFatalFailure());
+
+                saver = std::make_unique<HostedPlugin> (*factory);
+                target = std::make_unique<HostedPlugin> (*factory);
+                ASSERT_TRUE (saver->isReady() && target->isReady());
+
+                // The values as the instances hold them after a restore, on their
+                // parameters' steps.
+                setHostValues (*saver, savedValues);
+                savedState = saver->saveState();
+                loadState (*saver, savedState);
+                saved = hostValues (*saver);
+
+                setHostValues (*target, heldValues);
+                heldState = target->saveState();
+                loadState (*target, heldState);
+                held = hostValues (*target);
+
+                audio = std::make_unique<HostedProcessing> (*target);
+                ASSERT_TRUE (audio->isActive());
+            }
+
+            void TearDown() override
+            {
+                audio.reset();
+                target.reset();
+                saver.reset();
+            }
+
+            // The values a state left the target with; the target goes back to
+            // its own values first.
+            std::vector<Vst::ParamValue> valuesAfterLoading (IBStream& stream, const std::vector<char>& state, tresult expected = kResultTrue)
+            {
+                EXPECT_EQ (loadState (*target, heldState), kResultTrue);
+                EXPECT_EQ (loadState (*target, stream, state), expected);
+                EXPECT_TRUE (audio->processesFiniteAudio (HostedProcessing::maximumBlockSize));
+                return hostValues (*target);
+            }
+
+            std::vector<Vst::ParamValue> valuesAfterLoading (const std::vector<char>& state)
+            {
+                MemoryStream stream (state);
+                return valuesAfterLoading (stream, state);
+            }
+
+            // The saved parameter values with the bypass the target held.
+            std::vector<Vst::ParamValue> savedWithHeldBypass() const
+            {
+                auto values = saved;
+                values[bypassIndex] = held[bypassIndex];
+                return values;
+            }
+
+            std::unique_ptr<HostedPlugin> saver, target;
+            std::unique_ptr<HostedProcessing> audio;
+            std::vector<char> savedState, heldState;
+            std::vector<Vst::ParamValue> saved, held;
+            Watchdog watchdog { std::chrono::seconds (20) };
+        };
+    }
+
+    // JUCE's client subtracted the private-data size from the state's size
+    // unchecked and read far outside the state. A trailer that does not fit
+    // counts as none: the parameters restore from the processor's blob, the
+    // bypass stays as it was.
+    TEST_F (Vst3StateTest, TrailerThatDoesNotFitCountsAsNone)
+    {
+        const auto size = savedState.size();
+        const std::pair<const char*, std::uint64_t> sizes[] {
+            { "0x7fffffff", 0x7fffffff },
+            { "one byte more than there is", size - 30 },
+            { "the whole state", size },
+            { "2^63", std::uint64_t (1) << 63 },
+            { "2^64 - 1", std::numeric_limits<std::uint64_t>::max() },
+        };
+
+        for (const auto& [name, privateSize] : sizes)
+        {
+            watchdog.start (std::string ("trailer naming private data of ") + name);
+            EXPECT_EQ (valuesAfterLoading (withPrivateSize (savedState, privateSize)), savedWithHeldBypass()) << name;
+            watchdog.stop();
+        }
+
+        EXPECT_EQ (valuesAfterLoading (savedState), saved) << "the trailer as written";
+    }
+
+    // JUCE reads the private data with counts and sizes taken from it unchecked:
+    // it looped for minutes, reserved or allocated gigabytes, or overflowed the
+    // stack. Private data that does not read within its size counts as none.
+    TEST_F (Vst3StateTest, PrivateDataThatDoesNotReadWithinItsSizeCountsAsNone)
+    {
+        const std::string type ("JUCEPrivateData\0", 16);
+        const std::string bypass ("Bypass\0", 7);
+        const std::string mostPositive ("\x04\xff\xff\xff\x7f", 5);
+        const std::string none (1, '\0');
+        const std::string one ("\x01\x01", 2);
+
+        const std::pair<const char*, std::string> cases[] {
+            { "2^31 - 1 properties", type + mostPositive },
+            { "2^31 - 1 children", type + none + mostPositive },
+            { "a binary property of 2 GB", type + one + bypass + mostPositive + "\x08" },
+            { "an array of 2^31 - 1 elements", type + one + bypass + std::string ("\x01\x05\x07", 3) + mostPositive },
+            { "children nested 100000 deep", repeated (std::string ("a\0", 2) + none + one, 100000) },
+            { "a property without its value", type + one + bypass },
+        };
+
+        for (const auto& [name, privateData] : cases)
+        {
+            watchdog.start (std::string ("private data with ") + name);
+            EXPECT_EQ (valuesAfterLoading (withPrivateData (savedState, privateData)), savedWithHeldBypass()) << name;
+            watchdog.stop();
+        }
+    }
+
+    // JUCE's XML reader loops for ever, recurses until the stack overflows, or
+    // reads past the text on these; they are refused before it sees them.
+    TEST_F (Vst3StateTest, DocumentsThatJucesReaderCannotTakeChangeNothing)
+    {
+        const std::pair<const char*, std::string> texts[] {
+            { "processing instruction before text", "<PARAMETERS><?pi x?>t</PARAMETERS>" },
+            { "processing instruction before a character reference", "<PARAMETERS><?pi x?>&#0;</PARAMETERS>" },
+            { "self-referencing entity",
+              R"(<!DOCTYPE PARAMETERS [<!ENTITY e "&xe;">]><PARAMETERS><PARAM id="mix" value="&e;"/></PARAMETERS>)" },
+            { "text ending in a cut character reference", R"(<PARAMETERS><PARAM id="mix" value="3"/>&#x)" },
+        };
+
+        for (const auto& [name, text] : texts)
+        {
+            watchdog.start (name);
+            EXPECT_EQ (valuesAfterLoading (blobOf (text)), held) << name;
+            watchdog.stop();
+        }
+    }
+
+    // JUCE's client wrote every chunk of a stream that reports its size to the
+    // start of its buffer, so a state handed over piecemeal was lost while
+    // setState answered kResultOk.
+    TEST_F (Vst3StateTest, StatesHandedOverInChunksRestoreWhole)
+    {
+        struct Delivery
+        {
+            const char* name;
+            int chunkSize;
+            bool offersSize;
+            Steinberg::int64 reportedSize;
+        };
+
+        const auto size = static_cast<Steinberg::int64> (savedState.size());
+        const Delivery deliveries[] {
+            { "1-byte chunks, sized", 1, true, -1 },
+            { "100-byte chunks, sized", 100, true, -1 },
+            { "4096-byte chunks, sized", 4096, true, -1 },
+            { "1-byte chunks, unsized", 1, false, -1 },
+            { "random chunks, sized at half", 0, true, size / 2 },
+            { "100-byte chunks, sized at double", 100, true, size * 2 },
+        };
+
+        for (const auto& delivery : deliveries)
+        {
+            ChunkedStream stream (savedState, delivery.chunkSize, delivery.offersSize, delivery.reportedSize);
+            EXPECT_EQ (valuesAfterLoading (stream, savedState), saved) << delivery.name;
+            EXPECT_EQ (target->saveState(), savedState) << delivery.name;
+        }
+    }
+
+    TEST_F (Vst3StateTest, EmptyOrOversizedStreamsChangeNothing)
+    {
+        MemoryStream empty;
+        EXPECT_EQ (valuesAfterLoading (empty, {}, kResultFalse), held);
+
+        const std::vector<char> oversized ((64 << 20) + 1, 'x');
+        ChunkedStream stream (oversized, 1 << 16, true);
+        EXPECT_EQ (valuesAfterLoading (stream, oversized, kResultFalse), held);
+    }
+
+    // A NaN from the host, through process() or through setParamNormalized,
+    // leaves every parameter at its value: nothing changes in the audio or in
+    // the save.
+    TEST_F (Vst3StateTest, NotANumberFromTheHostChangesNothing)
+    {
+        const auto notANumber = std::numeric_limits<double>::quiet_NaN();
+        const auto state = target->saveState();
+
+        for (Steinberg::int32 i = 0; i < 5; ++i)
+        {
+            Vst::ParameterInfo info {};
+            ASSERT_EQ (target->controller->getParameterInfo (i, info), kResultOk);
+
+            EXPECT_TRUE (audio->processesFiniteAudio (256, { { info.id, notANumber } })) << "parameter " << i;
+            EXPECT_TRUE (audio->processesFiniteAudio (256)) << "parameter " << i;
+            EXPECT_EQ (target->saveState(), state) << "parameter " << i;
+        }
+
+        // JUCE passes host edits on to the processor only while the transport stands.
+        HostedPlugin idle (*factory);
+        ASSERT_TRUE (idle.isReady());
+        setHostValues (idle, heldValues);
+        const auto idleState = idle.saveState();
+
+        for (Steinberg::int32 i = 0; i < 5; ++i)
+        {
+            Vst::ParameterInfo info {};
+            ASSERT_EQ (idle.controller->getParameterInfo (i, info), kResultOk);
+            idle.controller->setParamNormalized (info.id, notANumber);
+            EXPECT_EQ (idle.saveState(), idleState) << "parameter " << i;
+        }
+
+        HostedProcessing idleAudio (idle);
+        EXPECT_TRUE (idleAudio.processesFiniteAudio (HostedProcessing::maximumBlockSize));
+    }
+
+    // The component is JUCE's class with one method overridden: however a host
+    // reaches it, it is one object.
+    TEST_F (Vst3StateTest, EveryInterfaceOfTheComponentLeadsToOneObject)
+    {
+        const TUID* const interfaces[] {
+            &FUnknown_iid, &IPluginBase_iid, &Vst::IComponent_iid, &Vst::IAudioProcessor_iid,
+            &Vst::IUnitInfo_iid, &Vst::IConnectionPoint_iid, &Vst::IProcessContextRequirements_iid,
+        };
+
+        const auto identity = queryAs<FUnknown> (target->component, FUnknown_iid);
+        ASSERT_NE (identity, nullptr);
+
+        for (const auto* first : interfaces)
+        {
+            const auto reached = queryAs<FUnknown> (target->component, *first);
+            ASSERT_NE (reached, nullptr);
+            EXPECT_EQ (queryAs<FUnknown> (reached, FUnknown_iid).get(), identity.get());
+
+            for (const auto* second : interfaces)
+                EXPECT_EQ (queryAs<FUnknown> (reached, *second).get(), queryAs<FUnknown> (target->component, *second).get());
+        }
+    }
+}
