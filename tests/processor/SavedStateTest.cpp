@@ -2,6 +2,7 @@
 #include "support/TestHelpers.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -153,7 +154,7 @@ TEST (SavedState, RefusedBlobsChangeNothing)
     // Each document below would set mix to 3 if it were restored.
     const std::string mix3 = R"(<PARAM id="mix" value="3"/>)";
 
-    const std::vector<std::pair<const char*, std::vector<char>>> cases {
+    std::vector<std::pair<std::string, std::vector<char>>> cases {
         { "no bytes", {} },
         { "one byte", prefix (1) },
         { "magic only", prefix (4) },
@@ -186,8 +187,6 @@ TEST (SavedState, RefusedBlobsChangeNothing)
         { "self-referencing entity", stateBlob ("<!DOCTYPE PARAMETERS [<!ENTITY e \"&xe;\">]>"
                                                 "<PARAMETERS><PARAM id=\"mix\" value=\"&e;\"/></PARAMETERS>") },
         { "document type", stateBlob (declaration + "<!DOCTYPE PARAMETERS>" + parametersDocument (mix3).substr (declaration.size())) },
-        { "text ending in a cut character reference", stateBlob (declaration + "<PARAMETERS>" + mix3 + "&#x") },
-        { "value ending in a cut character reference", stateBlob (declaration + "<PARAMETERS><PARAM id=\"mix\" value=\"3&#x") },
 
         // References that are not XML's and that JUCE reads as something else.
         { "character reference without semicolon", stateBlob (parametersDocument (R"(<PARAM id="mix" value="&#51"/>)")) },
@@ -204,6 +203,16 @@ TEST (SavedState, RefusedBlobsChangeNothing)
         { "attribute beside its base64 form",
           stateBlob (parametersDocument (R"(<PARAM id="mix" value="10" base64:value=")" + base64Of ("90") + "\"/>")) },
     };
+
+    // JUCE's reader steps over the text's terminator; AddressSanitizer sees it
+    // where the terminator ends JUCE's block, which rounds its size up to 4 bytes.
+    for (const auto* padding : { "", " ", "  ", "   " })
+    {
+        cases.push_back ({ "text ending in a cut character reference, padded by " + std::to_string (std::strlen (padding)),
+                           stateBlob (declaration + padding + "<PARAMETERS>" + mix3 + "&#x") });
+        cases.push_back ({ "value ending in a cut character reference, padded by " + std::to_string (std::strlen (padding)),
+                           stateBlob (declaration + padding + R"(<PARAMETERS><PARAM id="mix" value="3&#x)") });
+    }
 
     for (const auto& [name, blob] : cases)
     {
