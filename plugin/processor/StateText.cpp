@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 namespace
 {
@@ -44,6 +45,26 @@ namespace
             return true;
         }
 
+        // Sections that JUCE's reader steps over whole, finding their end as here.
+        struct Section { const char* open; const char* close; };
+        static constexpr Section comment { "<!--", "-->" }, instruction { "<?", "?>" }, characterData { "<![CDATA[", "]]>" };
+
+        enum class Skipped { nothing, section, unclosedSection };
+
+        Skipped skipSection (std::initializer_list<Section> sections)
+        {
+            for (const auto& section : sections)
+            {
+                if (startsWith (section.open))
+                {
+                    next += (int) std::strlen (section.open);
+                    return skipPast (section.close) ? Skipped::section : Skipped::unclosedSection;
+                }
+            }
+
+            return Skipped::nothing;
+        }
+
         void skipWhiteSpace()
         {
             while (CharacterFunctions::isWhitespace (*next))
@@ -62,23 +83,11 @@ namespace
             {
                 skipWhiteSpace();
 
-                if (startsWith ("<!--"))
+                switch (skipSection ({ comment, instruction }))
                 {
-                    next += 4;
-
-                    if (! skipPast ("-->"))
-                        return false;
-                }
-                else if (startsWith ("<?"))
-                {
-                    next += 2;
-
-                    if (! skipPast ("?>"))
-                        return false;
-                }
-                else
-                {
-                    return *next == '<' && isNameCharacter (next[1]);
+                    case Skipped::section:         break;
+                    case Skipped::unclosedSection: return false;
+                    case Skipped::nothing:         return *next == '<' && isNameCharacter (next[1]);
                 }
             }
         }
@@ -107,41 +116,39 @@ namespace
                     {
                         if (! readReference())
                             return false;
+
+                        continue;
                     }
-                    else if (c != '<')
+
+                    if (c != '<')
                     {
                         ++next;
+                        continue;
                     }
-                    else if (startsWith ("<!--"))
-                    {
-                        next += 4;
 
-                        if (! skipPast ("-->"))
-                            return false;
-                    }
-                    else if (startsWith ("<![CDATA["))
-                    {
-                        next += 9;
+                    const auto skipped = skipSection ({ comment, characterData });
 
-                        if (! skipPast ("]]>"))
-                            return false;
-                    }
-                    else if (next[1] == '/')
+                    if (skipped == Skipped::unclosedSection)
+                        return false;
+
+                    if (skipped == Skipped::section)
+                        continue;
+
+                    if (next[1] == '/')
                     {
                         if (! readEndTag())
                             return false;
 
                         --depth;
+                        continue;
                     }
-                    else if (isNameCharacter (next[1]))
-                    {
-                        break;
-                    }
-                    else
-                    {
-                        // A processing instruction, a declaration or a stray '<'.
+
+                    // A start tag; anything else is a processing instruction, a
+                    // declaration or a stray '<'.
+                    if (! isNameCharacter (next[1]))
                         return false;
-                    }
+
+                    break;
                 }
             }
             while (depth > 0);

@@ -1,4 +1,5 @@
 #include "SavedStateChecks.h"
+#include "support/StateMutations.h"
 #include "support/TestHelpers.h"
 
 #include <cmath>
@@ -38,15 +39,7 @@ namespace
         return blob;
     }
 
-    std::string repeated (const std::string& text, int times)
-    {
-        std::string result;
-
-        for (int i = 0; i < times; ++i)
-            result += text;
-
-        return result;
-    }
+    using mutations::repeated;
 
     std::string parametersDocument (const std::string& children, const std::string& root = "PARAMETERS")
     {

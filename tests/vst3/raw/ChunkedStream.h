@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MemoryStream.h"
+
 #include <pluginterfaces/base/ibstream.h>
 
 #include <algorithm>
@@ -19,10 +21,10 @@ namespace ferrowen::test
     {
     public:
         ChunkedStream (std::vector<char> bytesToRead, int chunkSizeToUse, bool offersSize, Steinberg::int64 reportedSizeToUse = -1)
-            : data (std::move (bytesToRead)),
-              chunkSize (chunkSizeToUse),
+            : chunkSize (chunkSizeToUse),
               sizeable (offersSize),
-              reportedSize (reportedSizeToUse < 0 ? static_cast<Steinberg::int64> (data.size()) : reportedSizeToUse)
+              reportedSize (reportedSizeToUse < 0 ? static_cast<Steinberg::int64> (bytesToRead.size()) : reportedSizeToUse),
+              memory (std::move (bytesToRead))
         {
         }
 
@@ -51,18 +53,7 @@ namespace ferrowen::test
         Steinberg::tresult PLUGIN_API read (void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesRead) override
         {
             const auto chunk = chunkSize > 0 ? chunkSize : std::uniform_int_distribution<int> (1, 4096) (random);
-            const auto available = static_cast<Steinberg::int64> (data.size()) - position;
-            const auto count = static_cast<Steinberg::int32> (std::max<Steinberg::int64> (0, std::min<Steinberg::int64> ({ numBytes, available, chunk })));
-
-            if (count > 0)
-                std::memcpy (buffer, data.data() + position, static_cast<size_t> (count));
-
-            position += count;
-
-            if (numBytesRead != nullptr)
-                *numBytesRead = count;
-
-            return Steinberg::kResultOk;
+            return memory.read (buffer, std::min (numBytes, chunk), numBytesRead);
         }
 
         Steinberg::tresult PLUGIN_API write (void*, Steinberg::int32, Steinberg::int32*) override
@@ -72,28 +63,12 @@ namespace ferrowen::test
 
         Steinberg::tresult PLUGIN_API seek (Steinberg::int64 pos, Steinberg::int32 mode, Steinberg::int64* result) override
         {
-            const auto base = mode == kIBSeekSet ? 0
-                            : mode == kIBSeekCur ? position
-                                                 : static_cast<Steinberg::int64> (data.size());
-
-            if (base + pos < 0)
-                return Steinberg::kInvalidArgument;
-
-            position = base + pos;
-
-            if (result != nullptr)
-                *result = position;
-
-            return Steinberg::kResultOk;
+            return memory.seek (pos, mode, result);
         }
 
         Steinberg::tresult PLUGIN_API tell (Steinberg::int64* pos) override
         {
-            if (pos == nullptr)
-                return Steinberg::kInvalidArgument;
-
-            *pos = position;
-            return Steinberg::kResultOk;
+            return memory.tell (pos);
         }
 
         Steinberg::tresult PLUGIN_API getStreamSize (Steinberg::int64& size) override
@@ -108,11 +83,10 @@ namespace ferrowen::test
         }
 
     private:
-        std::vector<char> data;
         const int chunkSize;
         const bool sizeable;
         const Steinberg::int64 reportedSize;
-        Steinberg::int64 position = 0;
+        MemoryStream memory;
         std::mt19937 random { 7 };
         std::atomic<Steinberg::uint32> references { 1 };
     };

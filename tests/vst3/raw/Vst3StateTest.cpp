@@ -3,6 +3,8 @@
 #include "StateHosting.h"
 #include "Watchdog.h"
 
+#include "support/StateMutations.h"
+
 #include <pluginterfaces/vst/ivstunits.h>
 
 #include <limits>
@@ -28,16 +30,6 @@ namespace ferrowen::test
             blob.insert (blob.end(), text.begin(), text.end());
             blob.push_back (0);
             return blob;
-        }
-
-        std::string repeated (const std::string& text, int times)
-        {
-            std::string result;
-
-            for (int i = 0; i < times; ++i)
-                result += text;
-
-            return result;
         }
 
         // Two instances: one that saved a state, and one, switched on and
@@ -150,7 +142,7 @@ namespace ferrowen::test
             { "2^31 - 1 children", type + none + mostPositive },
             { "a binary property of 2 GB", type + one + bypass + mostPositive + "\x08" },
             { "an array of 2^31 - 1 elements", type + one + bypass + std::string ("\x01\x05\x07", 3) + mostPositive },
-            { "children nested 100000 deep", repeated (std::string ("a\0", 2) + none + one, 100000) },
+            { "children nested 100000 deep", mutations::repeated (std::string ("a\0", 2) + none + one, 100000) },
             { "a property without its value", type + one + bypass },
         };
 
