@@ -16,9 +16,10 @@ namespace ferrowen::vst3
     // the state is read here whole and handed over in a form that the client
     // reads correctly.
 
-    // A component state larger than this is not one the plug-in wrote; its own
-    // are a few hundred bytes.
-    inline constexpr std::size_t maximumStateSize = 64 << 20;
+    // A component state larger than this is not one the plug-in wrote (its own
+    // are a few hundred bytes), and reading a hostile one of this size still
+    // takes only seconds.
+    inline constexpr std::size_t maximumStateSize = 16 << 20;
 
     // The host's stream from its start to its end, however the host hands it
     // over: in one piece or in chunks of any size, with or without

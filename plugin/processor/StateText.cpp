@@ -196,6 +196,9 @@ namespace
             }
         }
 
+        // JUCE's reader builds the value by appending each run of text and each
+        // reference to it, and every append copies the whole value so far: the
+        // bytes copied are counted over the whole text, and kept within bounds.
         bool readQuotedValue()
         {
             const auto quote = *next;
@@ -204,6 +207,7 @@ namespace
                 return false;
 
             ++next;
+            juce::uint64 valueBytes = 0;
 
             for (;;)
             {
@@ -218,15 +222,22 @@ namespace
                 if (c == 0 || c == '<')
                     return false;
 
+                bytesCopied += valueBytes;
+
+                if (bytesCopied > maximumBytesCopied)
+                    return false;
+
                 if (c == '&')
                 {
                     if (! readReference())
                         return false;
+
+                    valueBytes += 4;    // the most a character takes
+                    continue;
                 }
-                else
-                {
-                    ++next;
-                }
+
+                for (auto d = c; d != quote && d != '&' && d != '<' && d != 0; d = *++next)
+                    valueBytes += juce::CharPointer_UTF8::getBytesRequiredFor (d);
             }
         }
 
@@ -300,7 +311,12 @@ namespace
             return false;
         }
 
+        // About a twentieth of a second of JUCE's reader, reached by one value of
+        // some 90,000 references; millions of them would take it minutes.
+        static constexpr juce::uint64 maximumBytesCopied = juce::uint64 (1) << 34;
+
         juce::String::CharPointerType next;
+        juce::uint64 bytesCopied = 0;
     };
 }
 

@@ -190,6 +190,8 @@ TEST (SavedState, RefusedBlobsChangeNothing)
         { "reference beyond U+10FFFF", stateBlob (parametersDocument (R"(<PARAM id="mix" value="3&#x110000;"/>)")) },
         { "reference with more digits than JUCE reads", stateBlob (parametersDocument (R"(<PARAM id="mix" value="&#0000000000051;"/>)")) },
         { "'<' in an attribute value", stateBlob (parametersDocument (R"(<PARAM id="mix" value="3" note="<"/>)")) },
+        { "an attribute value of 200,000 references",
+          stateBlob (parametersDocument (R"(<PARAM id="mix" value="3" note=")" + repeated ("&lt;", 200000) + "\"/>")) },
 
         // Names the same attribute twice: JUCE plays the first and saves the last.
         { "attribute named twice", stateBlob (parametersDocument (R"(<PARAM id="mix" value="10" value="90"/>)")) },
@@ -346,6 +348,7 @@ TEST (SavedState, DocumentsWithXmlsOtherConstructsRestore)
           parametersDocument ("<!-- a -->text" + all + "<![CDATA[<not an element>]]>more") },
         { "references to the five entities, in any case", parametersDocument (all + R"(<X a="&amp;&lt;&gt;&quot;&apos;&AMP;"/>)") },
         { "character references", parametersDocument (all + R"(<X a="&#65;&#x42;&#X43;&#000000000065;&#x0010FFFF;&#xD800;&#9;"/>)") },
+        { "a value of 1000 references", parametersDocument (all + "<X a=\"" + repeated ("&#x3042;", 1000) + "\"/>") },
         { "elements nested 32 deep", parametersDocument (all + repeated ("<a>", 31) + repeated ("</a>", 31)) },
         { "an element with 64 attributes", parametersDocument (all + "<a" + attributes (64) + "/>") },
         { "anything after the root", parametersDocument (all) + "<?pi x?>&#x" },

@@ -154,8 +154,9 @@ namespace ferrowen::test
         }
     }
 
-    // JUCE's XML reader loops for ever, recurses until the stack overflows, or
-    // reads past the text on these; they are refused before it sees them.
+    // JUCE's XML reader loops for ever, recurses until the stack overflows,
+    // reads past the text, or takes minutes on these; they are refused before
+    // it sees them.
     TEST_F (Vst3StateTest, DocumentsThatJucesReaderCannotTakeChangeNothing)
     {
         const std::pair<const char*, std::string> texts[] {
@@ -164,6 +165,8 @@ namespace ferrowen::test
             { "self-referencing entity",
               R"(<!DOCTYPE PARAMETERS [<!ENTITY e "&xe;">]><PARAMETERS><PARAM id="mix" value="&e;"/></PARAMETERS>)" },
             { "text ending in a cut character reference", R"(<PARAMETERS><PARAM id="mix" value="3"/>&#x)" },
+            { "an attribute value of 2,000,000 references",
+              R"(<PARAMETERS><PARAM id="mix" value="3" note=")" + mutations::repeated ("&lt;", 2000000) + R"("/></PARAMETERS>)" },
         };
 
         for (const auto& [name, text] : texts)
@@ -210,7 +213,7 @@ namespace ferrowen::test
         MemoryStream empty;
         EXPECT_EQ (valuesAfterLoading (empty, {}, kResultFalse), held);
 
-        const std::vector<char> oversized ((64 << 20) + 1, 'x');
+        const std::vector<char> oversized ((16 << 20) + 1, 'x');
         ChunkedStream stream (oversized, 1 << 16, true);
         EXPECT_EQ (valuesAfterLoading (stream, oversized, kResultFalse), held);
     }
