@@ -143,8 +143,11 @@ namespace ferrowen::test::mutations
                 return anyOf (texts, random);
             }
 
-            case 6: // character references
+            case 6: // character references, a few or very many
             {
+                if (pick (random, 3) == 0)
+                    return repeated ("&#x3042;", std::size_t (1) << pick (random, 17));
+
                 static const char* const texts[] {
                     "&#", "&#x", "&#;", "&#x;", "&#0;", "&#x0;", "&#9;", "&#65;", "&#x41;", "&#xD800;", "&#x10FFFF;",
                     "&#x110000;", "&#xFFFFFFFF;", "&#x123456789;", "&#99999999999999;", "&#000000000065;", "&#0000000000065;",
