@@ -172,6 +172,7 @@ namespace ferrowen::test
         const auto targetValues = hostValues (target);
 
         const auto checkerState = checker.saveState();
+        loadState (checker, checkerState);
         const auto checkerValues = hostValues (checker);
 
         HostedProcessing audio (target);
