@@ -64,8 +64,8 @@ namespace
 // Mutated state blobs must never crash the restore, read outside the blob or put
 // a parameter outside its range; a blob that the format does not admit changes
 // nothing; after any restore what is saved is what plays, and it survives the
-// next save and restore. Half the rounds change bytes, half put XML constructs
-// into the text.
+// next save and restore. Half the rounds change bytes, half change the XML:
+// constructs put into the text, or attribute values replaced.
 TEST (SavedStateMutation, SeededRandomBlobs)
 {
     std::vector<std::vector<char>> seeds;
