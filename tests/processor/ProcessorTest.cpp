@@ -1,3 +1,4 @@
+#include "support/ExpectedIdentity.h"
 #include "support/TestHelpers.h"
 
 #include "processor/ParameterIds.h"
@@ -60,7 +61,7 @@ TEST (Processor, AnswersTheFixedQuestions)
 {
     MGFerrowenReverseEffectAudioProcessor processor;
 
-    EXPECT_EQ (processor.getName(), "Ferrowen Reverse Effect");
+    EXPECT_EQ (processor.getName(), expectedName);
     EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
     EXPECT_FALSE (processor.acceptsMidi());
     EXPECT_FALSE (processor.producesMidi());
