@@ -129,6 +129,26 @@ TEST (Processor, ListsTheFiveParametersWithTheirRangesAndDefaults)
     EXPECT_EQ (processor.parameters.state.getType().toString(), "PARAMETERS");
 }
 
+// Hosts order, group and draw parameters by these: all five are plain
+// automatable parameters of the first version, shown the usual way round.
+TEST (Processor, EveryParameterIsGenericVersionOneNotMetaNotInverted)
+{
+    MGFerrowenReverseEffectAudioProcessor processor;
+
+    for (const auto* id : { "timeFree", "timeBpm", "sync", "filter", "mix" })
+    {
+        SCOPED_TRACE (id);
+        auto* parameter = processor.parameters.getParameter (id);
+        ASSERT_NE (parameter, nullptr);
+
+        EXPECT_EQ (parameter->getVersionHint(), 1);
+        EXPECT_EQ (parameter->getCategory(), juce::AudioProcessorParameter::genericParameter);
+        EXPECT_TRUE (parameter->isAutomatable());
+        EXPECT_FALSE (parameter->isMetaParameter());
+        EXPECT_FALSE (parameter->isOrientationInverted());
+    }
+}
+
 TEST (Processor, RangesSnapAndMapAsHostsSeeThem)
 {
     MGFerrowenReverseEffectAudioProcessor processor;

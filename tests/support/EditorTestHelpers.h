@@ -104,6 +104,16 @@ namespace ferrowen::test
             release (inWindow);
         }
 
+        // A press, one move with the button held, and the release there.
+        void drag (juce::Point<float> from, juce::Point<float> to)
+        {
+            time += 1000;
+            moveTo (from);
+            press (from);
+            dragTo (to);
+            release (to);
+        }
+
         void doubleClick (juce::Point<float> inWindow)
         {
             click (inWindow);
