@@ -325,7 +325,7 @@ TEST (EditorControls, KnobsTurnByDraggingUpAndDownOnly)
     };
 
     // From the middle of the range: up raises the value, down lowers it, and
-    // sideways, round the knob or straight across, leaves it.
+    // sideways leaves it (a circular or horizontal drag style would turn it).
     const struct { const char* drag; juce::Point<float> by; int direction; } drags[] {
         { "up",               { 0.0f, -50.0f },  1 },
         { "down",             { 0.0f, 50.0f },  -1 },

@@ -129,8 +129,8 @@ TEST (Processor, ListsTheFiveParametersWithTheirRangesAndDefaults)
     EXPECT_EQ (processor.parameters.state.getType().toString(), "PARAMETERS");
 }
 
-// Hosts order, group and draw parameters by these: all five are plain
-// automatable parameters of the first version, shown the usual way round.
+// What hosts read besides range and default: all five are plain automatable
+// parameters of the first version, drawn the usual way round.
 TEST (Processor, EveryParameterIsGenericVersionOneNotMetaNotInverted)
 {
     MGFerrowenReverseEffectAudioProcessor processor;
