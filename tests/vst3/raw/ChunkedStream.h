@@ -1,12 +1,11 @@
 #pragma once
 
+#include "HostObject.h"
 #include "MemoryStream.h"
 
 #include <pluginterfaces/base/ibstream.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstring>
 #include <random>
 #include <vector>
 
@@ -16,12 +15,13 @@ namespace ferrowen::test
     // some hosts' file and network streams do. It may offer ISizeableStream,
     // and may report a size other than the true one (as some hosts do).
     // A chunk size of 0 gives chunks of random sizes from 1 to 4096 bytes.
-    class ChunkedStream final : public Steinberg::IBStream,
+    class ChunkedStream final : public HostObject<Steinberg::IBStream>,
                                 public Steinberg::ISizeableStream
     {
     public:
         ChunkedStream (std::vector<char> bytesToRead, int chunkSizeToUse, bool offersSize, Steinberg::int64 reportedSizeToUse = -1)
-            : chunkSize (chunkSizeToUse),
+            : HostObject (Steinberg::IBStream_iid),
+              chunkSize (chunkSizeToUse),
               sizeable (offersSize),
               reportedSize (reportedSizeToUse < 0 ? static_cast<Steinberg::int64> (bytesToRead.size()) : reportedSizeToUse),
               memory (std::move (bytesToRead))
@@ -30,25 +30,18 @@ namespace ferrowen::test
 
         Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** obj) override
         {
-            const auto is = [&iid] (const Steinberg::TUID other) { return std::memcmp (iid, other, sizeof (Steinberg::TUID)) == 0; };
-
-            if (is (Steinberg::IBStream_iid) || is (Steinberg::FUnknown_iid))
-                *obj = static_cast<Steinberg::IBStream*> (this);
-            else if (sizeable && is (Steinberg::ISizeableStream_iid))
+            if (sizeable && Steinberg::FUnknownPrivate::iidEqual (iid, Steinberg::ISizeableStream_iid))
+            {
+                addRef();
                 *obj = static_cast<Steinberg::ISizeableStream*> (this);
-            else
-                *obj = nullptr;
+                return Steinberg::kResultOk;
+            }
 
-            if (*obj == nullptr)
-                return Steinberg::kNoInterface;
-
-            addRef();
-            return Steinberg::kResultOk;
+            return HostObject::queryInterface (iid, obj);
         }
 
-        // Lives on the test's stack; reference counts only have to balance.
-        Steinberg::uint32 PLUGIN_API addRef() override  { return ++references; }
-        Steinberg::uint32 PLUGIN_API release() override { return --references; }
+        Steinberg::uint32 PLUGIN_API addRef() override  { return HostObject::addRef(); }
+        Steinberg::uint32 PLUGIN_API release() override { return HostObject::release(); }
 
         Steinberg::tresult PLUGIN_API read (void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesRead) override
         {
@@ -88,6 +81,5 @@ namespace ferrowen::test
         const Steinberg::int64 reportedSize;
         MemoryStream memory;
         std::mt19937 random { 7 };
-        std::atomic<Steinberg::uint32> references { 1 };
     };
 }

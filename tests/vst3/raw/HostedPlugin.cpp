@@ -79,22 +79,32 @@ namespace ferrowen::test
         return stream.bytes();
     }
 
-    // The host's order: the component takes the state, then the controller
-    // follows the component. The SDK's base controller answers kNotImplemented
-    // after taking the values over, so hosts do not judge its result.
-    void HostedPlugin::restoreState (const std::vector<char>& state)
+    tresult HostedPlugin::restoreState (const std::vector<char>& state)
     {
         MemoryStream forComponent (state);
-        EXPECT_EQ (component->setState (&forComponent), kResultOk);
+        return restoreState (forComponent, state);
+    }
+
+    // The SDK's base controller answers kNotImplemented after taking the
+    // values over, so hosts do not judge its result.
+    tresult HostedPlugin::restoreState (IBStream& forComponent, const std::vector<char>& state)
+    {
+        const auto result = component->setState (&forComponent);
 
         MemoryStream forController (state);
         controller->setComponentState (&forController);
+        return result;
     }
 
     bool HostedPlugin::setParameter (Vst::ParamID id, double normalisedValue)
     {
-        pendingChanges.set (id, normalisedValue);
+        queueProcessorChange (id, normalisedValue);
         return controller->setParamNormalized (id, normalisedValue) == kResultOk;
+    }
+
+    void HostedPlugin::queueProcessorChange (Vst::ParamID id, double normalisedValue)
+    {
+        pendingChanges.set (id, normalisedValue);
     }
 
     bool HostedPlugin::prepare (double sampleRate, int maximumBlockSize, int numChannels)

@@ -61,11 +61,22 @@ namespace ferrowen::test
         bool isReady() const { return component != nullptr && controller != nullptr && processor != nullptr; }
 
         std::vector<char> saveState();
-        void restoreState (const std::vector<char>& state);
+
+        // The host's order: the component takes the state, then the controller
+        // follows the component. Returns the component's answer.
+        Steinberg::tresult restoreState (const std::vector<char>& state);
+
+        // The same with the component reading the state from the stream given,
+        // which holds the same bytes.
+        Steinberg::tresult restoreState (Steinberg::IBStream& forComponent, const std::vector<char>& state);
 
         // Sets a parameter on the controller and hands the change to the
         // processor with the next block, as host automation does.
         bool setParameter (Steinberg::Vst::ParamID id, double normalisedValue);
+
+        // Hands the change to the processor with the next block only: what a
+        // host sends through process() apart from the controller.
+        void queueProcessorChange (Steinberg::Vst::ParamID id, double normalisedValue);
 
         // Buses, processing set-up and activation; false if the plug-in refuses any of it.
         bool prepare (double sampleRate, int maximumBlockSize, int numChannels);

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "ChunkedStream.h"
 #include "HostedPlugin.h"
+#include "TestSignal.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,21 +38,28 @@ namespace ferrowen::test
         }
     }
 
-    // A host's restore in its usual order: the component takes the state from
-    // the stream given, then the controller follows the component. The
-    // component's answer is returned.
-    inline Steinberg::tresult loadState (HostedPlugin& plugin, Steinberg::IBStream& forComponent, const std::vector<char>& state)
+    // How the state tests play audio: stereo at 44.1 kHz in blocks of up to
+    // 512 samples, the transport running.
+    constexpr int maximumBlockSize = 512;
+
+    inline bool startPlaying (HostedPlugin& plugin)
     {
-        const auto result = plugin.component->setState (&forComponent);
-        MemoryStream forController (state);
-        plugin.controller->setComponentState (&forController);
-        return result;
+        return plugin.prepare (44100.0, maximumBlockSize, 2);
     }
 
-    inline Steinberg::tresult loadState (HostedPlugin& plugin, const std::vector<char>& state)
+    // Plays a block of full-scale noise; true when process() succeeded and
+    // every output sample is finite.
+    inline bool playsFiniteAudio (HostedPlugin& plugin, TestSignal& noise, int numSamples = maximumBlockSize)
     {
-        MemoryStream stream (state);
-        return loadState (plugin, stream, state);
+        Channels output;
+
+        if (! plugin.process (noise.block (2, numSamples, 1.0f), output, {}))
+            return false;
+
+        return std::all_of (output.begin(), output.end(), [] (const auto& channel)
+        {
+            return std::all_of (channel.begin(), channel.end(), [] (float sample) { return std::isfinite (sample); });
+        });
     }
 
     // The parts of a state that JUCE's client wrote: the processor's blob, eight

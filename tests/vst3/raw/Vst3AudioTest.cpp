@@ -37,7 +37,7 @@ namespace ferrowen::test
 
         HostedPlugin restored (*factory);
         ASSERT_TRUE (restored.isReady());
-        restored.restoreState (state);
+        EXPECT_EQ (restored.restoreState (state), kResultOk);
 
         for (const auto& [id, value] : settings)
             EXPECT_NEAR (restored.controller->getParamNormalized (id), value, 1e-4) << std::hex << id;

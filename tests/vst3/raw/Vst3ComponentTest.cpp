@@ -184,7 +184,7 @@ namespace ferrowen::test
 
         HostedPlugin other (*factory);
         ASSERT_TRUE (other.isReady());
-        other.restoreState (saved);
+        EXPECT_EQ (other.restoreState (saved), kResultOk);
 
         for (auto [id, value] : changes)
             EXPECT_NEAR (other.controller->getParamNormalized (id), plugin->controller->getParamNormalized (id), 1.0e-4)

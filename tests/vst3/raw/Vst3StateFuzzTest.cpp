@@ -1,5 +1,4 @@
 #include "ChunkedStream.h"
-#include "HostedProcessing.h"
 #include "StateHosting.h"
 #include "Watchdog.h"
 
@@ -168,15 +167,15 @@ namespace ferrowen::test
 
         setHostValues (target, { 0.3, 10.0 / 19.0, 1.0, 0.6, 0.7, 0.0 });
         const auto targetState = target.saveState();
-        loadState (target, targetState);
+        target.restoreState (targetState);
         const auto targetValues = hostValues (target);
 
         const auto checkerState = checker.saveState();
-        loadState (checker, checkerState);
+        checker.restoreState (checkerState);
         const auto checkerValues = hostValues (checker);
 
-        HostedProcessing audio (target);
-        ASSERT_TRUE (audio.isActive());
+        ASSERT_TRUE (startPlaying (target));
+        TestSignal noise (1);
 
         Watchdog watchdog (std::chrono::seconds (10));
         std::mt19937 random (seed);
@@ -191,15 +190,15 @@ namespace ferrowen::test
             SCOPED_TRACE (description);
             watchdog.start (description);
 
-            loadState (target, targetState);
+            target.restoreState (targetState);
             ChunkedStream stream (state, delivery.chunkSize, delivery.offersSize);
-            const auto result = loadState (target, stream, state);
+            const auto result = target.restoreState (stream, state);
             ASSERT_TRUE (result == kResultTrue || (result == kResultFalse && state.empty())) << result;
-            ASSERT_TRUE (audio.processesFiniteAudio (128));
-            ASSERT_TRUE (audio.processesFiniteAudio (128));
+            ASSERT_TRUE (playsFiniteAudio (target, noise, 128));
+            ASSERT_TRUE (playsFiniteAudio (target, noise, 128));
 
-            loadState (checker, checkerState);
-            loadState (checker, state);
+            checker.restoreState (checkerState);
+            checker.restoreState (state);
             const auto restored = hostValues (target);
             const auto reference = hostValues (checker);
 
@@ -219,7 +218,7 @@ namespace ferrowen::test
             // then holds into its own save.
             const auto save = target.saveState();
             setHostValues (checker, otherThan (restored));
-            loadState (checker, save);
+            checker.restoreState (save);
             ASSERT_EQ (hostValues (checker), restored) << "the save plays other values";
             ASSERT_EQ (checker.saveState(), save) << "the save holds other values than it plays";
 

@@ -1,5 +1,4 @@
 #include "ChunkedStream.h"
-#include "HostedProcessing.h"
 #include "StateHosting.h"
 #include "Watchdog.h"
 
@@ -50,21 +49,19 @@ namespace ferrowen::test
                 // parameters' steps.
                 setHostValues (*saver, savedValues);
                 savedState = saver->saveState();
-                loadState (*saver, savedState);
+                saver->restoreState (savedState);
                 saved = hostValues (*saver);
 
                 setHostValues (*target, heldValues);
                 heldState = target->saveState();
-                loadState (*target, heldState);
+                target->restoreState (heldState);
                 held = hostValues (*target);
 
-                audio = std::make_unique<HostedProcessing> (*target);
-                ASSERT_TRUE (audio->isActive());
+                ASSERT_TRUE (startPlaying (*target));
             }
 
             void TearDown() override
             {
-                audio.reset();
                 target.reset();
                 saver.reset();
             }
@@ -73,9 +70,9 @@ namespace ferrowen::test
             // its own values first.
             std::vector<Vst::ParamValue> valuesAfterLoading (IBStream& stream, const std::vector<char>& state, tresult expected = kResultTrue)
             {
-                EXPECT_EQ (loadState (*target, heldState), kResultTrue);
-                EXPECT_EQ (loadState (*target, stream, state), expected);
-                EXPECT_TRUE (audio->processesFiniteAudio (HostedProcessing::maximumBlockSize));
+                EXPECT_EQ (target->restoreState (heldState), kResultTrue);
+                EXPECT_EQ (target->restoreState (stream, state), expected);
+                EXPECT_TRUE (playsFiniteAudio (*target, noise));
                 return hostValues (*target);
             }
 
@@ -94,7 +91,7 @@ namespace ferrowen::test
             }
 
             std::unique_ptr<HostedPlugin> saver, target;
-            std::unique_ptr<HostedProcessing> audio;
+            TestSignal noise { 1 };
             std::vector<char> savedState, heldState;
             std::vector<Vst::ParamValue> saved, held;
             Watchdog watchdog { std::chrono::seconds (20) };
@@ -231,8 +228,9 @@ namespace ferrowen::test
             Vst::ParameterInfo info {};
             ASSERT_EQ (target->controller->getParameterInfo (i, info), kResultOk);
 
-            EXPECT_TRUE (audio->processesFiniteAudio (256, { { info.id, notANumber } })) << "parameter " << i;
-            EXPECT_TRUE (audio->processesFiniteAudio (256)) << "parameter " << i;
+            target->queueProcessorChange (info.id, notANumber);
+            EXPECT_TRUE (playsFiniteAudio (*target, noise, 256)) << "parameter " << i;
+            EXPECT_TRUE (playsFiniteAudio (*target, noise, 256)) << "parameter " << i;
             EXPECT_EQ (target->saveState(), state) << "parameter " << i;
         }
 
@@ -250,8 +248,8 @@ namespace ferrowen::test
             EXPECT_EQ (idle.saveState(), idleState) << "parameter " << i;
         }
 
-        HostedProcessing idleAudio (idle);
-        EXPECT_TRUE (idleAudio.processesFiniteAudio (HostedProcessing::maximumBlockSize));
+        ASSERT_TRUE (startPlaying (idle));
+        EXPECT_TRUE (playsFiniteAudio (idle, noise));
     }
 
     // The component is JUCE's class with one method overridden: however a host
