@@ -208,20 +208,20 @@ namespace ferrowen::vst3
             return {};
 
         constexpr std::size_t chunkSize = 1 << 16;
-        std::vector<char> state;
+        std::vector<char> state, chunk (chunkSize);
 
         // A stream may hand over less than asked at any call; only a call that
-        // gives nothing, or fails, ends it.
+        // gives nothing, or fails, ends it. Only what a call gave joins the
+        // state: a stream handing over a byte a call must not cost the
+        // clearing of a whole chunk per byte.
         for (;;)
         {
-            const auto start = state.size();
-            const auto wanted = std::min (chunkSize, maximumStateSize + 1 - start);
-            state.resize (start + wanted);
+            const auto wanted = std::min (chunkSize, maximumStateSize + 1 - state.size());
 
             int32 numRead = 0;
-            const auto result = stream.read (state.data() + start, static_cast<int32> (wanted), &numRead);
+            const auto result = stream.read (chunk.data(), static_cast<int32> (wanted), &numRead);
             const auto counted = static_cast<std::size_t> (std::clamp<int32> (numRead, 0, static_cast<int32> (wanted)));
-            state.resize (start + counted);
+            state.insert (state.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t> (counted));
 
             if (state.size() > maximumStateSize)
                 return {};
