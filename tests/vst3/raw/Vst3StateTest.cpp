@@ -60,12 +60,6 @@ namespace ferrowen::test
                 ASSERT_TRUE (startPlaying (*target));
             }
 
-            void TearDown() override
-            {
-                target.reset();
-                saver.reset();
-            }
-
             // The values a state left the target with; the target goes back to
             // its own values first.
             std::vector<Vst::ParamValue> valuesAfterLoading (IBStream& stream, const std::vector<char>& state, tresult expected = kResultTrue)
