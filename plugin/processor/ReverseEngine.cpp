@@ -23,22 +23,31 @@ namespace
         return static_cast<int> (value);
     }
 
-    // Tempo in truncated hundredths of a BPM; saturating, so any host value is safe.
-    int tempoHundredths (float tempo) noexcept
+    // Lays a slice buffer out for a length within its allocation. JUCE then
+    // only moves the channel pointers, touching no sample, as long as the
+    // buffer is not marked clear (one marked clear would be zeroed whole).
+    void shapeSlice (juce::AudioBuffer<float>& buffer, int channels, int length)
     {
-        const auto hundredths = tempo * 100.0f;
-
-        if (std::isnan (hundredths))
-            return std::numeric_limits<int>::min();
-
-        if (hundredths >= 2147483648.0f)
-            return std::numeric_limits<int>::max();
-
-        if (hundredths <= -2147483648.0f)
-            return std::numeric_limits<int>::min() + 1;
-
-        return static_cast<int> (hundredths);
+        buffer.setNotClear();
+        buffer.setSize (channels, length, false, false, true);
     }
+}
+
+// Saturating, so any host value is safe.
+int ReverseEngine::tempoHundredths (float tempo) noexcept
+{
+    const auto hundredths = tempo * 100.0f;
+
+    if (std::isnan (hundredths))
+        return std::numeric_limits<int>::min();
+
+    if (hundredths >= 2147483648.0f)
+        return std::numeric_limits<int>::max();
+
+    if (hundredths <= -2147483648.0f)
+        return std::numeric_limits<int>::min() + 1;
+
+    return static_cast<int> (hundredths);
 }
 
 ReverseEngine::ReverseEngine()
@@ -70,24 +79,29 @@ void ReverseEngine::prepare (const juce::dsp::ProcessSpec& spec)
     const auto reserved = truncateToSamples (reservedSliceSeconds * sampleRate);
     const auto capacity = juce::jlimit (blockSamples, maximumSliceSamples, juce::jmin (reserved, maximumSliceSamples) + 1);
 
-    for (auto* buffer : { &recordBuffer, &playbackBuffer })
-    {
-        try
-        {
-            // Allocate the reserve once, then shrink to the block length in place.
-            buffer->setSize (channels, capacity, false, false, true);
-            buffer->setSize (channels, blockSamples, false, false, true);
-        }
-        catch (const std::bad_alloc&)
-        {
-            buffer->setSize (channels, 0, false, false, true);
-        }
+    // The reserve; memory a longer slice took beyond it is given back here.
+    // Every sample of it is written now, off the audio thread: the kernel maps
+    // memory on its first touch, which inside a block would cost that block
+    // far more than its samples.
+    const auto reuse = capacity == sliceCapacity && recordBuffer.getNumChannels() == channels
+                                                 && playbackBuffer.getNumChannels() == channels;
 
-        buffer->clear();
+    if (reuse || allocateSlices (channels, capacity))
+    {
+        for (auto* buffer : { &recordBuffer, &playbackBuffer })
+        {
+            shapeSlice (*buffer, channels, capacity);
+            buffer->clear();
+            shapeSlice (*buffer, channels, blockSamples);
+        }
+    }
+    else
+    {
+        sliceCapacity = 0;
+        dropSlices();
     }
 
-    if (! hasSlice())
-        dropSlices();
+    playbackSilent = true;
 
     for (auto& lowPass : filters)
     {
@@ -125,52 +139,88 @@ int ReverseEngine::divisionIndex() const noexcept
 
 void ReverseEngine::updateLength()
 {
+    restart (chosenLength());
+}
+
+int ReverseEngine::chosenLength() const noexcept
+{
     const auto syncLength = truncateToSamples (((60.0f / bpm) * divisionBeats[(size_t) divisionIndex()]) * sampleRate);
     const auto freeLength = truncateToSamples ((timeFree / 1000.0f) * sampleRate);
+    return sync > 0.5f ? syncLength : freeLength;
+}
 
-    if (numChannels > 0)
-    {
-        const auto length = sync > 0.5f ? syncLength : freeLength;
+void ReverseEngine::restart (int length)
+{
+    if (numChannels > 0 && length > 0)
+        resizeSlices (length);
 
-        if (length > 0)
-            resizeSlices (length);
-    }
-
-    recordBuffer.clear();
-    playbackBuffer.clear();
+    // Both slices are discarded without clearing a sample, so a restart costs
+    // the same whatever the slice length: nothing recorded counts before
+    // writePosition moves on from 0, and the slice played is marked silent.
     writePosition = 0;
+    playbackSilent = true;
     fadeSamples = juce::jmax (0, truncateToSamples ((fadeMs / 1000.0f) * sampleRate));
 }
 
 void ReverseEngine::resizeSlices (int length)
 {
-    // Within the reserve this reuses the memory of prepare; a longer slice
-    // allocates, which only happens while no other thread can touch the buffers.
     if (length > maximumSliceSamples)
     {
         dropSlices();
         return;
     }
 
+    // Beyond the reserve the buffers grow, on the audio thread, in steps that
+    // at least double them, so a tempo that keeps falling allocates in a few
+    // blocks rather than in every block; what they grew to is kept until the
+    // next prepare. The new memory is not written here: its pages are mapped
+    // as the slice records into them.
+    if (length > sliceCapacity)
+    {
+        const auto grown = juce::jmin ((juce::int64) maximumSliceSamples, juce::jmax ((juce::int64) length, 2 * (juce::int64) sliceCapacity));
+
+        if (! allocateSlices (numChannels, (int) grown))
+        {
+            dropSlices();
+            return;
+        }
+    }
+
+    shapeSlice (recordBuffer, numChannels, length);
+    shapeSlice (playbackBuffer, numChannels, length);
+}
+
+bool ReverseEngine::allocateSlices (int channels, int capacity)
+{
+    // Both new buffers are made before either replaces its predecessor, so a
+    // failed allocation leaves the engine's buffers as they were. Sized with
+    // setSize, as shapeSlice sizes them, so that every length up to the
+    // capacity fits the allocation.
     try
     {
-        recordBuffer.clear();
-        recordBuffer.setSize (numChannels, length, false, false, true);
-        playbackBuffer.clear();
-        playbackBuffer.setSize (numChannels, length, false, false, true);
+        juce::AudioBuffer<float> record, playback;
+        record.setSize (channels, capacity);
+        playback.setSize (channels, capacity);
+        std::swap (recordBuffer, record);
+        std::swap (playbackBuffer, playback);
     }
     catch (const std::bad_alloc&)
     {
-        dropSlices();
+        return false;
     }
+
+    sliceCapacity = capacity;
+    return true;
 }
 
 void ReverseEngine::dropSlices() noexcept
 {
     // No slice at all: process() leaves blocks untouched until a length fits.
-    // Shrinking in place neither allocates nor throws.
-    recordBuffer.setSize (numChannels, 0, false, false, true);
-    playbackBuffer.setSize (numChannels, 0, false, false, true);
+    // Shrinking in place, with the channels the buffers have, neither
+    // allocates nor throws.
+    for (auto* buffer : { &recordBuffer, &playbackBuffer })
+        if (buffer->getNumSamples() > 0)
+            shapeSlice (*buffer, buffer->getNumChannels(), 0);
 }
 
 void ReverseEngine::updateFilter()
@@ -232,41 +282,32 @@ void ReverseEngine::process (juce::AudioBuffer<float>& block, float tempo, bool 
         done += count;
 
         if (done == numSamples)
-            return;
+            break;
 
         startNextSlice();
     }
 }
 
-void ReverseEngine::startNextSlice()
+void ReverseEngine::startNextSlice() noexcept
 {
-    writePosition = 0;
-
     // The slice just recorded becomes the one played, and the memory of the
-    // one played is cleared for recording: one pass over the slice instead of
-    // clearing the playback buffer, copying into it and clearing the record
-    // buffer. Moving JUCE buffers swaps their memory and never allocates.
-    if (recordBuffer.getNumChannels() == playbackBuffer.getNumChannels()
-        && recordBuffer.getNumSamples() == playbackBuffer.getNumSamples())
-    {
-        std::swap (recordBuffer, playbackBuffer);
-        recordBuffer.clear();
-        return;
-    }
-
-    // Only reached if the two buffers were resized apart from outside.
-    playbackBuffer.clear();
-    playbackBuffer.setSize (recordBuffer.getNumChannels(), recordBuffer.getNumSamples());
-
-    for (int ch = 0; ch < recordBuffer.getNumChannels(); ++ch)
-        playbackBuffer.copyFrom (ch, 0, recordBuffer, ch, 0, recordBuffer.getNumSamples());
-
-    recordBuffer.clear();
+    // one played takes the next recording, which counts only up to
+    // writePosition: nothing to copy or clear. Moving JUCE buffers swaps
+    // their memory and never allocates.
+    std::swap (recordBuffer, playbackBuffer);
+    playbackSilent = false;
+    writePosition = 0;
 }
 
 void ReverseEngine::renderRun (juce::AudioBuffer<float>& block, int blockStart, int count)
 {
     const auto blockChannels = block.getNumChannels();
+    const auto first = writePosition;
+
+    // Channels of the slice that this block does not carry record silence,
+    // as they would in a slice cleared when it began.
+    for (int ch = blockChannels; ch < recordBuffer.getNumChannels(); ++ch)
+        juce::FloatVectorOperations::clear (recordBuffer.getWritePointer (ch, first), count);
 
     if (blockChannels > 2 || (blockChannels >= 1 && ! Biquad::settleSecondOrder (filters[0]))
                           || (blockChannels == 2 && ! Biquad::settleSecondOrder (filters[1])))
@@ -275,7 +316,6 @@ void ReverseEngine::renderRun (juce::AudioBuffer<float>& block, int blockStart, 
         return;
     }
 
-    const auto first = writePosition;
     const auto end = first + count;
     writePosition = end;
 
@@ -300,15 +340,23 @@ void ReverseEngine::renderRun (juce::AudioBuffer<float>& block, int blockStart, 
     auto left = Biquad::takeFrom (filters[0]);
     auto right = blockChannels == 2 ? Biquad::takeFrom (filters[1]) : left;
 
+    auto renderFrom = [&] (int from, int to, auto gain, auto played)
+    {
+        if (blockChannels == 1)
+            ReversedRun::renderMono (channelAt (0, from), from, to - from, gain, played, left);
+        else
+            ReversedRun::renderStereo (channelAt (0, from), channelAt (1, from), from, to - from, gain, played, left, right);
+    };
+
     auto render = [&] (int from, int to, auto gain)
     {
         if (from >= to)
             return;
 
-        if (blockChannels == 1)
-            ReversedRun::renderMono (channelAt (0, from), from, to - from, gain, left);
+        if (playbackSilent)
+            renderFrom (from, to, gain, ReversedRun::Silence {});
         else
-            ReversedRun::renderStereo (channelAt (0, from), channelAt (1, from), from, to - from, gain, left, right);
+            renderFrom (from, to, gain, ReversedRun::Backwards {});
     };
 
     render (first, fadeInEnd, ReversedRun::FadeIn { fade });
@@ -338,7 +386,7 @@ void ReverseEngine::renderRunSampleBySample (juce::AudioBuffer<float>& block, in
             auto* channel = block.getWritePointer (ch);
             recordBuffer.setSample (ch, position, channel[i]);
 
-            const auto sample = playbackBuffer.getSample (ch, length - position - 1) * gain;
+            const auto sample = playedSample (ch, length - position - 1) * gain;
             channel[i] = filters[(size_t) (ch & 1)].processSample (sample);
         }
 

@@ -26,6 +26,17 @@ public:
     void updateFilter();
     void process (juce::AudioBuffer<float>& block, float tempo, bool isPlaying);
 
+    // updateLength in its two halves, for a caller that restarts the slice more
+    // than once before the next sample and wants memory only for the length
+    // that stands at the end: the length the parameter fields and bpm choose
+    // (zero or less when they give none, above maximumSliceSamples when it is
+    // too long to hold), and the restart with a length chosen.
+    int chosenLength() const noexcept;
+    void restart (int length);
+
+    // The tempo test's key: a tempo in truncated hundredths of a BPM.
+    static int tempoHundredths (float tempo) noexcept;
+
     float sampleRate = 44100.0f;
     juce::uint32 maximumBlockSize = 0;
     int numChannels = 0;
@@ -50,9 +61,9 @@ public:
 
     std::array<juce::dsp::IIR::Filter<float>, 2> filters;
 
-    // Both slice buffers keep room for this much audio from prepare on, so a
-    // slice-length change up to it (2000 ms free, 1 BAR at 60 BPM) never
-    // allocates on the audio thread.
+    // Both slice buffers keep room for this much audio from prepare on, written
+    // once there, so that a slice up to it (2000 ms free, 1 BAR at 60 BPM) never
+    // allocates nor first touches a page of memory on the audio thread.
     static constexpr float reservedSliceSeconds = 4.0f;
 
     // Longest slice the engine will try to hold, per channel. Anything longer
@@ -86,13 +97,31 @@ public:
             && playbackBuffer.getNumChannels() == recordBuffer.getNumChannels();
     }
 
+    // The slices as the output sees them. A restart or a slice end clears no
+    // memory: the slice being recorded holds only what was recorded since it
+    // began (before writePosition), and the slice played after a restart is
+    // marked silent.
+    float recordedSample (int channel, int position) const noexcept
+    {
+        return position < writePosition ? recordBuffer.getSample (channel, position) : 0.0f;
+    }
+
+    float playedSample (int channel, int position) const noexcept
+    {
+        return playbackSilent ? 0.0f : playbackBuffer.getSample (channel, position);
+    }
+
 private:
-    void startNextSlice();
+    void startNextSlice() noexcept;
     void renderRun (juce::AudioBuffer<float>& block, int blockStart, int count);
     void renderRunSampleBySample (juce::AudioBuffer<float>& block, int blockStart, int count);
     void resizeSlices (int length);
+    bool allocateSlices (int channels, int capacity);
     void dropSlices() noexcept;
     int divisionIndex() const noexcept;
+
+    bool playbackSilent = true;
+    int sliceCapacity = 0;   // samples per channel both slice buffers hold without allocating
 
     float coefficientsSampleRate = 0.0f;
     float coefficientsCutoff = 0.0f;
