@@ -17,6 +17,9 @@ struct Biquad
     // whether the filter is second order, the only order a Biquad can run.
     static bool settleSecondOrder (juce::dsp::IIR::Filter<float>& filter);
 
+    // Sets the filter's state to zero if any of it is not a finite number.
+    static void clearIfNotFinite (juce::dsp::IIR::Filter<float>& filter) noexcept;
+
     // Only for a filter that settleSecondOrder accepted.
     static Biquad takeFrom (juce::dsp::IIR::Filter<float>& filter) noexcept;
     void giveBackTo (juce::dsp::IIR::Filter<float>& filter) const noexcept;

@@ -286,6 +286,8 @@ void ReverseEngine::process (juce::AudioBuffer<float>& block, float tempo, bool 
 
         startNextSlice();
     }
+
+    clearNonFiniteFilterState();
 }
 
 void ReverseEngine::startNextSlice() noexcept
@@ -297,6 +299,17 @@ void ReverseEngine::startNextSlice() noexcept
     std::swap (recordBuffer, playbackBuffer);
     playbackSilent = false;
     writePosition = 0;
+}
+
+void ReverseEngine::clearNonFiniteFilterState() noexcept
+{
+    // One input sample that is not a number, or infinite, would stay in a
+    // filter's recurrence for good once played, and every later output with
+    // it, at every mix. Cleared at the end of the block that played it, the
+    // output is finite again from the next block on. A filter fed finite
+    // samples stays finite, so this changes nothing for finite input.
+    for (auto& lowPass : filters)
+        Biquad::clearIfNotFinite (lowPass);
 }
 
 void ReverseEngine::renderRun (juce::AudioBuffer<float>& block, int blockStart, int count)

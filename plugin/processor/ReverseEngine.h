@@ -115,6 +115,7 @@ private:
     void startNextSlice() noexcept;
     void renderRun (juce::AudioBuffer<float>& block, int blockStart, int count);
     void renderRunSampleBySample (juce::AudioBuffer<float>& block, int blockStart, int count);
+    void clearNonFiniteFilterState() noexcept;
     void resizeSlices (int length);
     bool allocateSlices (int channels, int capacity);
     void dropSlices() noexcept;
