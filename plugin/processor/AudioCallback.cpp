@@ -59,6 +59,7 @@ void MGFerrowenReverseEffectAudioProcessor::prepareToPlay (double sampleRate, in
     reverseEngine.prepare (spec);
     appliedChangeCount = parameterChangeCount.load (std::memory_order_acquire);
     copyParametersToEngine (nullptr);
+    reverseEngine.writeSliceMemory();
 
     try
     {

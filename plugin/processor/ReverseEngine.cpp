@@ -2,6 +2,7 @@
 
 #include "ReversedRun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -21,15 +22,6 @@ namespace
             return std::numeric_limits<int>::min();
 
         return static_cast<int> (value);
-    }
-
-    // Lays a slice buffer out for a length within its allocation. JUCE then
-    // only moves the channel pointers, touching no sample, as long as the
-    // buffer is not marked clear (one marked clear would be zeroed whole).
-    void shapeSlice (juce::AudioBuffer<float>& buffer, int channels, int length)
-    {
-        buffer.setNotClear();
-        buffer.setSize (channels, length, false, false, true);
     }
 }
 
@@ -79,27 +71,26 @@ void ReverseEngine::prepare (const juce::dsp::ProcessSpec& spec)
     const auto reserved = truncateToSamples (reservedSliceSeconds * sampleRate);
     const auto capacity = juce::jlimit (blockSamples, maximumSliceSamples, juce::jmin (reserved, maximumSliceSamples) + 1);
 
-    // The reserve; memory a longer slice took beyond it is given back here.
-    // Every sample of it is written now, off the audio thread: the kernel maps
-    // memory on its first touch, which inside a block would cost that block
-    // far more than its samples.
-    const auto reuse = capacity == sliceCapacity && recordBuffer.getNumChannels() == channels
-                                                 && playbackBuffer.getNumChannels() == channels;
+    // The reserve. Memory that longer slices took beyond it is given back
+    // here, off the audio thread.
+    for (auto& retired : retiredSliceMemory)
+        retired.free();
 
-    if (reuse || allocateSlices (channels, capacity))
+    sliceChannels.assign ((size_t) juce::jmax (1, 2 * channels), nullptr);
+
+    if (capacity != sliceCapacity || channels != sliceChannelCount)
     {
-        for (auto* buffer : { &recordBuffer, &playbackBuffer })
-        {
-            shapeSlice (*buffer, channels, capacity);
-            buffer->clear();
-            shapeSlice (*buffer, channels, blockSamples);
-        }
+        sliceMemory.free();
+        sliceCapacity = 0;
+        allocateSlices (channels, capacity);
     }
     else
     {
-        sliceCapacity = 0;
-        dropSlices();
+        pointAtSliceMemory();
     }
+
+    layOutSlices (blockSamples);
+    zeroSliceMemory();
 
     playbackSilent = true;
 
@@ -170,9 +161,9 @@ void ReverseEngine::resizeSlices (int length)
         return;
     }
 
-    // Beyond the reserve the buffers grow, on the audio thread, in steps that
-    // at least double them, so a tempo that keeps falling allocates in a few
-    // blocks rather than in every block; what they grew to is kept until the
+    // Beyond the reserve the slice memory grows, on the audio thread, in steps
+    // that at least double it, so a tempo that keeps falling allocates in a
+    // few blocks rather than in every block; what it grew to is kept until the
     // next prepare. The new memory is not written here: its pages are mapped
     // as the slice records into them.
     if (length > sliceCapacity)
@@ -186,23 +177,38 @@ void ReverseEngine::resizeSlices (int length)
         }
     }
 
-    shapeSlice (recordBuffer, numChannels, length);
-    shapeSlice (playbackBuffer, numChannels, length);
+    layOutSlices (length);
+}
+
+void ReverseEngine::dropSlices()
+{
+    // No slice at all: process() leaves blocks untouched until a length fits.
+    layOutSlices (0);
+}
+
+void ReverseEngine::layOutSlices (int length)
+{
+    // Buffers that refer to the engine's own memory change length without
+    // allocating, freeing or clearing anything (JUCE keeps the channel list of
+    // fewer than 32 channels inside the buffer).
+    const auto channels = sliceMemory != nullptr ? sliceChannelCount : 0;
+    recordBuffer.setDataToReferTo (sliceChannels.data(), channels, length);
+    playbackBuffer.setDataToReferTo (sliceChannels.data() + channels, channels, length);
 }
 
 bool ReverseEngine::allocateSlices (int channels, int capacity)
 {
-    // Both new buffers are made before either replaces its predecessor, so a
-    // failed allocation leaves the engine's buffers as they were. Sized with
-    // setSize, as shapeSlice sizes them, so that every length up to the
-    // capacity fits the allocation.
+    // One block for both slices, channel after channel. Made before it
+    // replaces the memory in use, so a failed allocation leaves the engine's
+    // slices as they were.
+    if (channels <= 0)
+        return false;
+
     try
     {
-        juce::AudioBuffer<float> record, playback;
-        record.setSize (channels, capacity);
-        playback.setSize (channels, capacity);
-        std::swap (recordBuffer, record);
-        std::swap (playbackBuffer, playback);
+        juce::HeapBlock<float, true> memory ((size_t) (2 * channels) * (size_t) capacity);
+        sliceMemory.swapWith (memory);
+        retire (memory);
     }
     catch (const std::bad_alloc&)
     {
@@ -210,17 +216,48 @@ bool ReverseEngine::allocateSlices (int channels, int capacity)
     }
 
     sliceCapacity = capacity;
+    sliceChannelCount = channels;
+    sliceMemoryWritten = false;
+    pointAtSliceMemory();
     return true;
 }
 
-void ReverseEngine::dropSlices() noexcept
+void ReverseEngine::pointAtSliceMemory() noexcept
 {
-    // No slice at all: process() leaves blocks untouched until a length fits.
-    // Shrinking in place, with the channels the buffers have, neither
-    // allocates nor throws.
-    for (auto* buffer : { &recordBuffer, &playbackBuffer })
-        if (buffer->getNumSamples() > 0)
-            shapeSlice (*buffer, buffer->getNumChannels(), 0);
+    for (size_t i = 0; i < (size_t) (2 * sliceChannelCount); ++i)
+        sliceChannels[i] = sliceMemory + i * (size_t) sliceCapacity;
+}
+
+void ReverseEngine::retire (juce::HeapBlock<float, true>& replaced) noexcept
+{
+    // Giving written memory back to the kernel can cost more than a whole
+    // block (about a millisecond for the reserve at 96 kHz here), so the
+    // memory that growth replaces is kept until the next prepare. Only once
+    // all the slots are taken does it go at once.
+    for (auto& retired : retiredSliceMemory)
+    {
+        if (retired == nullptr)
+        {
+            retired.swapWith (replaced);
+            return;
+        }
+    }
+}
+
+void ReverseEngine::writeSliceMemory()
+{
+    // The kernel maps memory on its first touch, which inside a block would
+    // cost that block far more than its samples.
+    if (! sliceMemoryWritten)
+        zeroSliceMemory();
+}
+
+void ReverseEngine::zeroSliceMemory() noexcept
+{
+    if (sliceMemory != nullptr)
+        std::fill_n (sliceMemory.get(), (size_t) (2 * sliceChannelCount) * (size_t) sliceCapacity, 0.0f);
+
+    sliceMemoryWritten = true;
 }
 
 void ReverseEngine::updateFilter()

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 // Records the input in slices of equal length and, while one slice is being
 // recorded, plays the slice before it backwards with a linear fade at both ends
@@ -36,6 +37,14 @@ public:
 
     // The tempo test's key: a tempo in truncated hundredths of a BPM.
     static int tempoHundredths (float tempo) noexcept;
+
+    // Off the audio thread, while both slices are silent anyway (after prepare
+    // or a restart): writes zeros once over all the memory the slice buffers
+    // hold, so that the audio thread never touches a page of it first. prepare
+    // does it for the reserve; the owner does it again after the restarts that
+    // follow prepare, which may have grown the buffers beyond it. Memory
+    // written once is not written again.
+    void writeSliceMemory();
 
     float sampleRate = 44100.0f;
     juce::uint32 maximumBlockSize = 0;
@@ -117,12 +126,27 @@ private:
     void renderRunSampleBySample (juce::AudioBuffer<float>& block, int blockStart, int count);
     void clearNonFiniteFilterState() noexcept;
     void resizeSlices (int length);
+    void dropSlices();
+    void layOutSlices (int length);
     bool allocateSlices (int channels, int capacity);
-    void dropSlices() noexcept;
+    void pointAtSliceMemory() noexcept;
+    void retire (juce::HeapBlock<float, true>& replaced) noexcept;
+    void zeroSliceMemory() noexcept;
     int divisionIndex() const noexcept;
 
     bool playbackSilent = true;
-    int sliceCapacity = 0;   // samples per channel both slice buffers hold without allocating
+
+    // Both slice buffers refer to this memory: sliceChannelCount channels of
+    // each, sliceCapacity samples apiece, laid out one channel after another;
+    // sliceChannels holds where each of those channels starts.
+    juce::HeapBlock<float, true> sliceMemory;
+    std::vector<float*> sliceChannels;
+    int sliceChannelCount = 0;
+    int sliceCapacity = 0;
+    bool sliceMemoryWritten = false;
+
+    // Slice memory that growth replaced, held until the next prepare.
+    std::array<juce::HeapBlock<float, true>, 8> retiredSliceMemory;
 
     float coefficientsSampleRate = 0.0f;
     float coefficientsCutoff = 0.0f;

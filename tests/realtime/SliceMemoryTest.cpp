@@ -18,13 +18,15 @@ namespace
     constexpr float oneBar = 18.0f;
     constexpr float twoBars = 19.0f;
 
-    // A stretch of a session: parameter values set before its first block,
-    // then the host's tempo and how long the transport plays at it.
+    // A stretch of a session: parameter values set before its first block
+    // (and, if asked, before the host activates the plug-in once more), then
+    // the host's tempo and how long the transport plays at it.
     struct Step
     {
         std::vector<std::pair<const juce::String*, float>> parameters;
         double tempo;
         double seconds;
+        bool activateFirst = false;
     };
 
     struct ReserveCase
@@ -51,6 +53,7 @@ namespace
     // BPM, the longest free slice.
     const ReserveCase reserveCases[] = {
         { "2 BARS in the first block after activation, at 120 BPM", { { { { &timeBpmId, twoBars } }, 120.0, 8.1 } } },
+        { "2 BARS chosen before activation, at 120 BPM", { { { { &timeBpmId, twoBars } }, 120.0, 8.1, true } } },
         { "1 BAR, the tempo dropping from 200 to 60 BPM", { { { { &timeBpmId, oneBar } }, 200.0, 2.5 }, { {}, 60.0, 8.1 } } },
         { "2 BARS, the tempo dropping from 200 to 120 BPM", { { { { &timeBpmId, twoBars } }, 200.0, 5.0 }, { {}, 120.0, 8.1 } } },
         { "2000 ms free", { { { { &syncId, 0.0f }, { &timeFreeId, 2000.0f } }, 120.0, 4.1 } } },
@@ -67,6 +70,9 @@ namespace
             for (const auto& [id, value] : step.parameters)
                 setParameter (prepared.processor, *id, value);
 
+            if (step.activateFirst)
+                prepared.processor.prepareToPlay (sampleRate, blockSize);
+
             prepared.playHead.bpm = step.tempo;
 
             for (int b = 0; b < (int) (step.seconds * sampleRate) / blockSize + 1; ++b)
@@ -81,7 +87,9 @@ namespace
 
 TEST_P (SliceWithinTheReserve, NeverAllocatesNorTouchesAPageForTheFirstTime)
 {
-    for (const auto& [sampleRate, blockSize] : { std::pair { 48000.0, 512 }, { 96000.0, 32 }, { 44100.0, 128 } })
+    // 16384 samples: a block large enough that the processor's copy of it comes
+    // fresh from the kernel too.
+    for (const auto& [sampleRate, blockSize] : { std::pair { 48000.0, 512 }, { 96000.0, 32 }, { 44100.0, 128 }, { 48000.0, 16384 } })
     {
         // A first instance runs the same session so that the code and the
         // stack it uses are mapped; the counted instance is a new one.
