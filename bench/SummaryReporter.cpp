@@ -233,7 +233,7 @@ namespace ferrowen::bench
             // Starting and restarting a slice: at most three steady blocks.
             std::string target = "-";
 
-            if (c.family != "worstBlock/tempoRamp" && steady != nullptr)
+            if ((c.family == "worstBlock/sliceStartAfterActivation" || c.family == "worstBlock/restartOfFullSlice") && steady != nullptr)
                 target = std::string ("3x steady: ") + (ratio <= 3.0 ? "met" : "MISSED");
 
             out << "| " << c.family.substr (11) << " | " << rate << " | " << block << " | " << format ("%.0f", nanoseconds)

@@ -3,7 +3,8 @@
 // the worst block of a tempo ramp that takes a 2 BARS slice past the reserve.
 // Each is one block, too short for the benchmark's own timer, so it is timed
 // alone on the wall clock and set against a steady block timed the same way in
-// the same run.
+// the same run. The first block of a new instance whose slice stays as it is
+// tells what any first block costs, its caches cold.
 
 #include "BenchmarkSupport.h"
 
@@ -56,7 +57,7 @@ namespace
             host.process (input.nextUntimed());
     }
 
-    enum class Block { steady, sliceStartAfterActivation, restartOfFullSlice };
+    enum class Block { steady, firstBlockAfterActivation, sliceStartAfterActivation, restartOfFullSlice };
 
     void blockCase (benchmark::State& state, Block which)
     {
@@ -68,7 +69,9 @@ namespace
         std::vector<double> times;
         auto mix = 100.0f;
 
-        if (which != Block::sliceStartAfterActivation)
+        const auto activatesEachTime = which == Block::firstBlockAfterActivation || which == Block::sliceStartAfterActivation;
+
+        if (! activatesEachTime)
         {
             host = twoBarsProcessor (sampleRate, blockSize);
             fillBothSlices (*host, input, sampleRate, blockSize);
@@ -76,14 +79,16 @@ namespace
 
         for (auto _ : state)
         {
-            if (which == Block::sliceStartAfterActivation)
+            if (activatesEachTime)
             {
                 // A new instance, activated, whose "timeBpm" becomes 2 BARS
-                // before its first block.
+                // (or stays at 1/4) before its first block.
                 host.reset();
                 host = std::make_unique<HostedProcessor> (sampleRate, blockSize, 2);
                 host->playHead.bpm = hostTempo;
-                host->setParameter (timeBpmId, twoBars);
+
+                if (which == Block::sliceStartAfterActivation)
+                    host->setParameter (timeBpmId, twoBars);
             }
             else if (which == Block::restartOfFullSlice)
             {
@@ -141,6 +146,15 @@ BENCHMARK_CAPTURE (blockCase, steady, Block::steady)
     ->Args ({ 96000, 512 })
     ->UseManualTime()
     ->Iterations (2000);
+
+BENCHMARK_CAPTURE (blockCase, firstBlockAfterActivation, Block::firstBlockAfterActivation)
+    ->Name ("worstBlock/firstBlockAfterActivation")
+    ->ComputeStatistics ("min", fastestOf)
+    ->ArgNames ({ "rate", "block" })
+    ->Args ({ 48000, 512 })
+    ->Args ({ 96000, 32 })
+    ->UseManualTime()
+    ->Iterations (100);
 
 BENCHMARK_CAPTURE (blockCase, sliceStartAfterActivation, Block::sliceStartAfterActivation)
     ->Name ("worstBlock/sliceStartAfterActivation")
