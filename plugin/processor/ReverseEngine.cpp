@@ -89,7 +89,8 @@ void ReverseEngine::prepare (const juce::dsp::ProcessSpec& spec)
         pointAtSliceMemory();
     }
 
-    layOutSlices (blockSamples);
+    // Without its memory the engine holds no slice; without channels it needs none.
+    layOutSlices (channels > 0 && sliceMemory == nullptr ? 0 : blockSamples);
     zeroSliceMemory();
 
     playbackSilent = true;
@@ -231,9 +232,9 @@ void ReverseEngine::pointAtSliceMemory() noexcept
 void ReverseEngine::retire (juce::HeapBlock<float, true>& replaced) noexcept
 {
     // Giving written memory back to the kernel can cost more than a whole
-    // block (about a millisecond for the reserve at 96 kHz here), so the
-    // memory that growth replaces is kept until the next prepare. Only once
-    // all the slots are taken does it go at once.
+    // block (up to a millisecond for the reserve at 96 kHz on the machine the
+    // benchmarks ran on), so the memory that growth replaces is kept until the
+    // next prepare. Only once all the slots are taken does it go at once.
     for (auto& retired : retiredSliceMemory)
     {
         if (retired == nullptr)
@@ -323,30 +324,17 @@ void ReverseEngine::process (juce::AudioBuffer<float>& block, float tempo, bool 
 
         startNextSlice();
     }
-
-    clearNonFiniteFilterState();
 }
 
 void ReverseEngine::startNextSlice() noexcept
 {
     // The slice just recorded becomes the one played, and the memory of the
     // one played takes the next recording, which counts only up to
-    // writePosition: nothing to copy or clear. Moving JUCE buffers swaps
-    // their memory and never allocates.
+    // writePosition: nothing to copy or clear. The two buffers swap the parts
+    // of the slice memory they refer to, without allocating.
     std::swap (recordBuffer, playbackBuffer);
     playbackSilent = false;
     writePosition = 0;
-}
-
-void ReverseEngine::clearNonFiniteFilterState() noexcept
-{
-    // One input sample that is not a number, or infinite, would stay in a
-    // filter's recurrence for good once played, and every later output with
-    // it, at every mix. Cleared at the end of the block that played it, the
-    // output is finite again from the next block on. A filter fed finite
-    // samples stays finite, so this changes nothing for finite input.
-    for (auto& lowPass : filters)
-        Biquad::clearIfNotFinite (lowPass);
 }
 
 void ReverseEngine::renderRun (juce::AudioBuffer<float>& block, int blockStart, int count)
@@ -413,10 +401,16 @@ void ReverseEngine::renderRun (juce::AudioBuffer<float>& block, int blockStart, 
     render (fadeInEnd, fadeOutFrom, ReversedRun::FullLevel {});
     render (fadeOutFrom, end, ReversedRun::FadeOut { length - fadeSamples, fade });
 
+    // A sample that was not a number, or infinite, played in this run leaves
+    // the output finite again from the next run on.
+    left.clearIfNotFinite();
     left.giveBackTo (filters[0]);
 
     if (blockChannels == 2)
+    {
+        right.clearIfNotFinite();
         right.giveBackTo (filters[1]);
+    }
 }
 
 // Sample by sample and channel by channel, for what renderRun's loops do not
@@ -442,4 +436,7 @@ void ReverseEngine::renderRunSampleBySample (juce::AudioBuffer<float>& block, in
 
         ++writePosition;
     }
+
+    for (auto& lowPass : filters)
+        Biquad::clearIfNotFinite (lowPass);
 }

@@ -71,8 +71,9 @@ public:
     std::array<juce::dsp::IIR::Filter<float>, 2> filters;
 
     // Both slice buffers keep room for this much audio from prepare on, written
-    // once there, so that a slice up to it (2000 ms free, 1 BAR at 60 BPM) never
-    // allocates nor first touches a page of memory on the audio thread.
+    // once there, so that a slice up to it (2000 ms free, 1 BAR at 60 BPM,
+    // 2 BARS at 120 BPM) never allocates nor first touches a page of memory
+    // on the audio thread.
     static constexpr float reservedSliceSeconds = 4.0f;
 
     // Longest slice the engine will try to hold, per channel. Anything longer
@@ -124,7 +125,6 @@ private:
     void startNextSlice() noexcept;
     void renderRun (juce::AudioBuffer<float>& block, int blockStart, int count);
     void renderRunSampleBySample (juce::AudioBuffer<float>& block, int blockStart, int count);
-    void clearNonFiniteFilterState() noexcept;
     void resizeSlices (int length);
     void dropSlices();
     void layOutSlices (int length);
