@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <memory>
+#include <tuple>
 
 namespace
 {
@@ -135,44 +136,35 @@ namespace
 
         reportMedian (state, worstBlocks, "block_ns");
     }
+
+    // Each single block at 48 kHz with 512 samples and at 96 kHz with 32; the
+    // steady block also at 96 kHz with 512, the tempo ramp's setting.
+    [[maybe_unused]] const auto singleBlockCasesRegistered = []
+    {
+        const std::tuple<const char*, Block, int> cases[] {
+            { "worstBlock/steady", Block::steady, 2000 },
+            { "worstBlock/firstBlockAfterActivation", Block::firstBlockAfterActivation, 100 },
+            { "worstBlock/sliceStartAfterActivation", Block::sliceStartAfterActivation, 100 },
+            { "worstBlock/restartOfFullSlice", Block::restartOfFullSlice, 100 },
+        };
+
+        for (const auto& [name, which, iterations] : cases)
+        {
+            auto* registered = benchmark::RegisterBenchmark (name, blockCase, which)
+                                   ->ComputeStatistics ("min", fastestOf)
+                                   ->ArgNames ({ "rate", "block" })
+                                   ->Args ({ 48000, 512 })
+                                   ->Args ({ 96000, 32 })
+                                   ->UseManualTime()
+                                   ->Iterations (iterations);
+
+            if (which == Block::steady)
+                registered->Args ({ 96000, 512 });
+        }
+
+        return true;
+    }();
 }
-
-BENCHMARK_CAPTURE (blockCase, steady, Block::steady)
-    ->Name ("worstBlock/steady")
-    ->ComputeStatistics ("min", fastestOf)
-    ->ArgNames ({ "rate", "block" })
-    ->Args ({ 48000, 512 })
-    ->Args ({ 96000, 32 })
-    ->Args ({ 96000, 512 })
-    ->UseManualTime()
-    ->Iterations (2000);
-
-BENCHMARK_CAPTURE (blockCase, firstBlockAfterActivation, Block::firstBlockAfterActivation)
-    ->Name ("worstBlock/firstBlockAfterActivation")
-    ->ComputeStatistics ("min", fastestOf)
-    ->ArgNames ({ "rate", "block" })
-    ->Args ({ 48000, 512 })
-    ->Args ({ 96000, 32 })
-    ->UseManualTime()
-    ->Iterations (100);
-
-BENCHMARK_CAPTURE (blockCase, sliceStartAfterActivation, Block::sliceStartAfterActivation)
-    ->Name ("worstBlock/sliceStartAfterActivation")
-    ->ComputeStatistics ("min", fastestOf)
-    ->ArgNames ({ "rate", "block" })
-    ->Args ({ 48000, 512 })
-    ->Args ({ 96000, 32 })
-    ->UseManualTime()
-    ->Iterations (100);
-
-BENCHMARK_CAPTURE (blockCase, restartOfFullSlice, Block::restartOfFullSlice)
-    ->Name ("worstBlock/restartOfFullSlice")
-    ->ComputeStatistics ("min", fastestOf)
-    ->ArgNames ({ "rate", "block" })
-    ->Args ({ 48000, 512 })
-    ->Args ({ 96000, 32 })
-    ->UseManualTime()
-    ->Iterations (100);
 
 BENCHMARK (tempoRampCase)
     ->Name ("worstBlock/tempoRamp")
