@@ -16,4 +16,7 @@ cmake --build "$build" --target FerrowenArtworkGenerator -j "$jobs"
 
 # The screenshot shows the editor with the images just made compiled in.
 cmake --build "$build" --target ferrowen_editor_screenshot -j "$jobs"
-tests/editor/run-with-display.sh "$build/tests/editor/ferrowen_editor_screenshot" docs/editor.png
+display_state="$build/screenshot-display"
+tests/support/test-display.sh start "$display_state"
+trap 'tests/support/test-display.sh stop "$display_state"' EXIT
+tests/support/test-display.sh run "$display_state" "$build/tests/editor/ferrowen_editor_screenshot" docs/editor.png

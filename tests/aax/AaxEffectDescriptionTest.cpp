@@ -1,3 +1,4 @@
+#include "support/ExpectedIdentity.h"
 #include "support/TestHelpers.h"
 
 #include "AaxEffectDescription.h"
@@ -49,8 +50,8 @@ namespace ferrowen::test
         ComponentDescriptor expectedComponent (StemFormat format, const char (&nativeId)[5], const char (&audioSuiteId)[5])
         {
             ComponentDescriptor c;
-            c.manufacturerId = fourCharacterCode ("Mgat");
-            c.productId = fourCharacterCode ("Frwn");
+            c.manufacturerId = makerCode;
+            c.productId = pluginCode;
             c.canBypass = true;
             c.inputStemFormat = format;
             c.outputStemFormat = format;
@@ -69,12 +70,12 @@ namespace ferrowen::test
     {
         const auto description = describeEffect();
 
-        EXPECT_EQ (description.effectIdentifier, "com.Marrowgate.FerrowenReverseEffect");
-        EXPECT_EQ (description.manufacturerName, "Marrowgate");
-        EXPECT_EQ (description.packageNames, juce::StringArray ({ "Ferrowen Reverse Effect", "Ferrowen Reverse Effect" }));
-        EXPECT_EQ (description.packageVersion, 0x10400u);
-        EXPECT_EQ (description.effectNames, juce::StringArray ({ "Ferrowen Reverse Effect" }));
-        EXPECT_EQ (description.category, 0x2000u);
+        EXPECT_EQ (description.effectIdentifier, expectedAaxIdentifier);
+        EXPECT_EQ (description.manufacturerName, expectedVendor);
+        EXPECT_EQ (description.packageNames, juce::StringArray ({ expectedName, expectedName }));
+        EXPECT_EQ (description.packageVersion, expectedVersionCode);
+        EXPECT_EQ (description.effectNames, juce::StringArray ({ expectedName }));
+        EXPECT_EQ (description.category, expectedAaxCategory);
         EXPECT_FALSE (description.hostGeneratedGui);
         EXPECT_TRUE (description.pageTableFile.isEmpty());
 

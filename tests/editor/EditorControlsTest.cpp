@@ -142,6 +142,30 @@ TEST (EditorControls, TheToggleShowsTheOffImageUnlessOnOrHeldDown)
     EXPECT_TRUE (toggle.getClickingTogglesState());
 }
 
+TEST (EditorControls, TheToggleShowsAPointingHandAllOverItAndOnlyThere)
+{
+    OpenEditor open (false);
+    auto& editor = *open.editor;
+
+    const struct { const char* place; juce::Point<int> point; bool hand; } places[] {
+        { "toggle centre",             { 512, 359 }, true },
+        { "toggle's top left corner",  { 495, 342 }, true },
+        { "toggle's bottom right",     { 529, 376 }, true },
+        { "mix knob",                  { 677, 271 }, false },
+        { "time knob",                 { 545, 221 }, false },
+        { "bare background",           { 5, 395 },   false },
+    };
+
+    for (const auto& p : places)
+    {
+        // The cursor JUCE shows is the one the component under the mouse asks for.
+        auto* under = editor.getComponentAt (p.point);
+        ASSERT_NE (under, nullptr) << p.place;
+        const auto cursor = under->getLookAndFeel().getMouseCursorFor (*under);
+        EXPECT_EQ (cursor == juce::MouseCursor::PointingHandCursor, p.hand) << p.place;
+    }
+}
+
 TEST (EditorControls, HoveringAndHoldingTheToggleLeaveTheTimeKnobAlone)
 {
     OpenEditor open (false);
@@ -291,5 +315,40 @@ TEST (EditorControls, ADoubleClickReturnsAKnobToItsDefault)
         Mouse (*open.editor).doubleClick (centreOfDial (knobFor (open.controls(), entry.id)));
 
         EXPECT_FLOAT_EQ (parameter.getValue(), parameter.getDefaultValue());
+    }
+}
+
+TEST (EditorControls, KnobsTurnByDraggingUpAndDownOnly)
+{
+    const struct { const char* id; bool syncOn; } knobs[] {
+        { "timeFree", false }, { "timeBpm", true }, { "filter", true }, { "mix", true },
+    };
+
+    // From the middle of the range: up raises the value, down lowers it, and
+    // sideways leaves it (a circular or horizontal drag style would turn it).
+    const struct { const char* drag; juce::Point<float> by; int direction; } drags[] {
+        { "up",               { 0.0f, -50.0f },  1 },
+        { "down",             { 0.0f, 50.0f },  -1 },
+        { "right",            { 50.0f, 0.0f },   0 },
+        { "left",             { -50.0f, 0.0f },  0 },
+    };
+
+    for (const auto& knob : knobs)
+    {
+        OpenEditor open (knob.syncOn);
+        auto& parameter = open.parameter (knob.id);
+        const auto centre = centreOfDial (knobFor (open.controls(), knob.id));
+
+        for (const auto& drag : drags)
+        {
+            SCOPED_TRACE (juce::String (knob.id) + " dragged " + drag.drag);
+            parameter.setValueNotifyingHost (0.5f);
+            const auto before = parameter.getValue();
+
+            Mouse (*open.editor).drag (centre, centre + drag.by);
+
+            const auto after = parameter.getValue();
+            EXPECT_EQ ((after > before) - (after < before), drag.direction) << before << " -> " << after;
+        }
     }
 }

@@ -1,3 +1,4 @@
+#include "support/ExpectedIdentity.h"
 #include "support/TestHelpers.h"
 
 #include <functional>
@@ -50,9 +51,9 @@ namespace ferrowen::test
         for (const auto& [state, make] : states)
         {
             const auto processor = make();
-            EXPECT_EQ (processor->getName(), "Ferrowen Reverse Effect") << state;
+            EXPECT_EQ (processor->getName(), expectedName) << state;
             EXPECT_EQ (processor->getName(), JucePlugin_Name) << state;
-            EXPECT_EQ (processor->getAlternateDisplayNames(), juce::StringArray ({ "Ferrowen Reverse Effect" })) << state;
+            EXPECT_EQ (processor->getAlternateDisplayNames(), juce::StringArray ({ expectedName })) << state;
         }
     }
 
@@ -63,7 +64,7 @@ namespace ferrowen::test
 
         const auto fromString = parts[0].getIntValue() << 16 | parts[1].getIntValue() << 8 | parts[2].getIntValue();
         EXPECT_EQ (fromString, JucePlugin_VersionCode);
-        EXPECT_EQ (JucePlugin_VersionCode, 0x10400);
-        EXPECT_EQ (juce::String (JucePlugin_VersionString), "1.4.0");
+        EXPECT_EQ (JucePlugin_VersionCode, (int) expectedVersionCode);
+        EXPECT_EQ (juce::String (JucePlugin_VersionString), expectedVersion);
     }
 }

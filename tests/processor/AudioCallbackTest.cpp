@@ -65,12 +65,13 @@ TEST (AudioCallback, StoppedTransportPassesTheInputThrough)
         PreparedProcessor prepared;
         prepared.playHead.isPlaying = false;
         setParameter (prepared.processor, mixId, mix);
+        ASSERT_EQ (parameterValue (prepared.processor, mixId), mix) << "a value the parameter holds exactly";
 
         const auto input = noiseBlock (2, 777, 3);
         auto block = input;
         prepared.process (block);
 
-        const auto m = prepared.processor.reverseEngine.mix / 100.0f;
+        const auto m = mix / 100.0f;
 
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < 777; ++i)
@@ -96,6 +97,8 @@ TEST (AudioCallback, MixBlendsDryAndEngineOutputExactly)
         setParameter (prepared.processor, syncId, 0.0f);
         setParameter (reference.processor, syncId, 0.0f);
         setParameter (prepared.processor, mixId, mix);
+        ASSERT_EQ (parameterValue (prepared.processor, mixId), mix) << "a value the parameter holds exactly";
+        const auto m = mix / 100.0f;
 
         for (unsigned blockIndex = 0; blockIndex < 12; ++blockIndex)
         {
@@ -103,8 +106,6 @@ TEST (AudioCallback, MixBlendsDryAndEngineOutputExactly)
             const auto wet = engineOutput (reference, input);
             auto block = input;
             prepared.process (block);
-
-            const auto m = mix == 12.34f ? prepared.processor.reverseEngine.mix / 100.0f : mix / 100.0f;
 
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < 256; ++i)

@@ -1,3 +1,4 @@
+#include "support/ExpectedIdentity.h"
 #include "support/TestHelpers.h"
 
 #include "processor/ParameterIds.h"
@@ -60,7 +61,7 @@ TEST (Processor, AnswersTheFixedQuestions)
 {
     MGFerrowenReverseEffectAudioProcessor processor;
 
-    EXPECT_EQ (processor.getName(), "Ferrowen Reverse Effect");
+    EXPECT_EQ (processor.getName(), expectedName);
     EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
     EXPECT_FALSE (processor.acceptsMidi());
     EXPECT_FALSE (processor.producesMidi());
@@ -126,6 +127,26 @@ TEST (Processor, ListsTheFiveParametersWithTheirRangesAndDefaults)
 
     EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (list[2]), nullptr);
     EXPECT_EQ (processor.parameters.state.getType().toString(), "PARAMETERS");
+}
+
+// What hosts read besides range and default: all five are plain automatable
+// parameters of the first version, drawn the usual way round.
+TEST (Processor, EveryParameterIsGenericVersionOneNotMetaNotInverted)
+{
+    MGFerrowenReverseEffectAudioProcessor processor;
+
+    for (const auto* id : { "timeFree", "timeBpm", "sync", "filter", "mix" })
+    {
+        SCOPED_TRACE (id);
+        auto* parameter = processor.parameters.getParameter (id);
+        ASSERT_NE (parameter, nullptr);
+
+        EXPECT_EQ (parameter->getVersionHint(), 1);
+        EXPECT_EQ (parameter->getCategory(), juce::AudioProcessorParameter::genericParameter);
+        EXPECT_TRUE (parameter->isAutomatable());
+        EXPECT_FALSE (parameter->isMetaParameter());
+        EXPECT_FALSE (parameter->isOrientationInverted());
+    }
 }
 
 TEST (Processor, RangesSnapAndMapAsHostsSeeThem)

@@ -10,6 +10,11 @@ namespace juce
 {
     // JUCE's own message-loop step (juce_events); tests call it to deliver the
     // asynchronous updates that parameter changes from other threads post.
+    // JUCE 7.0.5 offers no public call that runs the loop until the queue is
+    // empty and returns: runDispatchLoopUntil exists only with
+    // JUCE_MODAL_LOOPS_PERMITTED, which the plug-in's shared code (linked by
+    // these tests) leaves off, as a plug-in should; and runDispatchLoop returns
+    // only after stopDispatchLoop, from which on every message posted is dropped.
     bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 }
 
@@ -97,6 +102,16 @@ namespace ferrowen::test
             moveTo (inWindow);
             press (inWindow);
             release (inWindow);
+        }
+
+        // A press, one move with the button held, and the release there.
+        void drag (juce::Point<float> from, juce::Point<float> to)
+        {
+            time += 1000;
+            moveTo (from);
+            press (from);
+            dragTo (to);
+            release (to);
         }
 
         void doubleClick (juce::Point<float> inWindow)

@@ -5,8 +5,8 @@
 int main (int argc, char** argv)
 {
     // Without a DISPLAY, JUCE falls back to ":0", which on a test machine may be
-    // another test's private X server that vanishes mid-run. Tests that need a
-    // display are given one (tests/editor/run-with-display.sh); the rest get none.
+    // another program's X server. Tests that need a display are given the test
+    // run's own (tests/support/test-display.sh); the rest get none.
     if (const auto* display = std::getenv ("DISPLAY"); display == nullptr || *display == '\0')
         setenv ("DISPLAY", ":65534", 1);
 

@@ -1,6 +1,9 @@
 #include "HostedPlugin.h"
 
+#include "support/ExpectedIdentity.h"
+
 using namespace ferrowen::vst3test;
+using namespace ferrowen::test;
 
 TEST (HostedBundle, IsFoundAndDescribedAsTheEffect)
 {
@@ -13,10 +16,10 @@ TEST (HostedBundle, IsFoundAndDescribedAsTheEffect)
     ASSERT_EQ (descriptions.size(), 1);
 
     const auto& description = *descriptions[0];
-    EXPECT_EQ (description.name, "Ferrowen Reverse Effect");
-    EXPECT_EQ (description.descriptiveName, "Ferrowen Reverse Effect");
-    EXPECT_EQ (description.manufacturerName, "Marrowgate");
-    EXPECT_EQ (description.version, "1.4.0");
+    EXPECT_EQ (description.name, expectedName);
+    EXPECT_EQ (description.descriptiveName, expectedName);
+    EXPECT_EQ (description.manufacturerName, expectedVendor);
+    EXPECT_EQ (description.version, expectedVersion);
     EXPECT_EQ (description.pluginFormatName, "VST3");
     EXPECT_EQ (description.category, "Fx");
     EXPECT_FALSE (description.isInstrument);

@@ -3,10 +3,13 @@
 name its export table gives it, what it imports, its version resource and its
 manifest.
 
-usage: check_pe_structure.py <module> <identity.json> <folder of Wine's Windows DLLs>
+The expected identity is that of the tests' shared header
+(tests/support/ExpectedIdentity.h), never the build's own settings.
+
+usage: check_pe_structure.py <module> <ExpectedIdentity.h> <folder of Wine's Windows DLLs>
 """
-import json
 import os
+import re
 import sys
 import unittest
 import xml.etree.ElementTree as ElementTree
@@ -17,7 +20,10 @@ MODULE, IDENTITY, SYSTEM_DLLS = sys.argv[1:4]
 del sys.argv[1:4]
 
 with open(IDENTITY, encoding="utf-8") as identity_file:
-    identity = json.load(identity_file)
+    identity = dict(re.findall(r'inline constexpr const char\* (\w+) = "([^"]*)";', identity_file.read()))
+for name in ("expectedName", "expectedVendor", "expectedCopyright", "expectedVersion"):
+    if name not in identity:
+        sys.exit(f"{IDENTITY} does not define {name}")
 
 pe = pefile.PE(MODULE)
 
@@ -37,7 +43,7 @@ class EntryPoints(unittest.TestCase):
 
     def test_export_table_names_the_module_as_a_dll(self):
         name = decode(pe.get_string_at_rva(pe.DIRECTORY_ENTRY_EXPORT.struct.Name))
-        self.assertEqual(name, identity["productName"] + ".dll")
+        self.assertEqual(name, identity["expectedName"] + ".dll")
 
     def test_is_a_64_bit_dll(self):
         self.assertEqual(pe.FILE_HEADER.Machine, pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"])
@@ -62,7 +68,7 @@ class VersionResource(unittest.TestCase):
         self.file_info = {decode(info.Key): info for info in pe.FileInfo[0]}
 
     def test_fixed_part(self):
-        major, minor, patch = (int(part) for part in identity["version"].split("."))
+        major, minor, patch = (int(part) for part in identity["expectedVersion"].split("."))
         self.assertEqual((self.fixed.FileVersionMS, self.fixed.FileVersionLS), ((major << 16) | minor, patch << 16))
         self.assertEqual((self.fixed.ProductVersionMS, self.fixed.ProductVersionLS), (0, 0))
         self.assertEqual((self.fixed.FileFlags, self.fixed.FileOS, self.fixed.FileType), (0, 0, 0))
@@ -72,12 +78,12 @@ class VersionResource(unittest.TestCase):
         self.assertEqual([decode(table.LangID).upper() for table in tables], ["040904E4"])
         entries = [(decode(key), decode(value)) for key, value in tables[0].entries.items()]
         self.assertEqual(entries, [
-            ("CompanyName", identity["companyName"]),
-            ("LegalCopyright", identity["copyright"]),
-            ("FileDescription", identity["productName"]),
-            ("FileVersion", identity["version"]),
-            ("ProductName", identity["productName"]),
-            ("ProductVersion", identity["version"]),
+            ("CompanyName", identity["expectedVendor"]),
+            ("LegalCopyright", identity["expectedCopyright"]),
+            ("FileDescription", identity["expectedName"]),
+            ("FileVersion", identity["expectedVersion"]),
+            ("ProductName", identity["expectedName"]),
+            ("ProductVersion", identity["expectedVersion"]),
         ])
 
     def test_translation_is_us_english_windows_latin_1(self):

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MemoryStream.h"
+#include "ParameterChanges.h"
 #include "Vst3Module.h"
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
@@ -15,7 +16,8 @@
 
 namespace ferrowen::test
 {
-    // The module, loaded once per test program, and a fresh factory per test.
+    // The module of this build, loaded once per test program, and a fresh
+    // factory per test.
     class RawHostTest : public ::testing::Test
     {
     protected:
@@ -33,8 +35,20 @@ namespace ferrowen::test
         Steinberg::IPtr<Steinberg::IPluginFactory> factory;
     };
 
-    // One plug-in instance as a host sets it up: the audio component, its edit
-    // controller, both initialised and connected to each other.
+    // What the host tells the plug-in about its transport for each block.
+    struct Transport
+    {
+        double tempo = 120.0;
+        bool playing = true;
+    };
+
+    // Audio channel by channel.
+    using Channels = std::vector<std::vector<float>>;
+
+    // One plug-in instance as a host sets it up: the audio component and its
+    // edit controller, both initialised, connected to each other, the controller
+    // following the component's state; then buses, processing set-up,
+    // activation, and blocks of audio with parameter changes.
     class HostedPlugin
     {
     public:
@@ -49,12 +63,46 @@ namespace ferrowen::test
         std::vector<char> saveState();
         void restoreState (const std::vector<char>& state);
 
+        // Sets a parameter on the controller and hands the change to the
+        // processor with the next block, as host automation does.
+        bool setParameter (Steinberg::Vst::ParamID id, double normalisedValue);
+
+        // Buses, processing set-up and activation; false if the plug-in refuses any of it.
+        bool prepare (double sampleRate, int maximumBlockSize, int numChannels);
+        void release();
+
+        // Processes one block from input buffers apart from the output ones, as many hosts keep them.
+        bool process (const Channels& input, Channels& output, const Transport& transport);
+
         Steinberg::IPtr<Steinberg::Vst::IComponent> component;
         Steinberg::IPtr<Steinberg::Vst::IAudioProcessor> processor;
         Steinberg::IPtr<Steinberg::Vst::IEditController> controller;
 
     private:
         Steinberg::IPtr<Steinberg::Vst::IConnectionPoint> componentConnection, controllerConnection;
+
+        ParameterChanges pendingChanges;
+        double preparedSampleRate = 0.0;
+        int preparedChannels = 0;
+        bool active = false;
+        Steinberg::int64 samplePosition = 0;
+    };
+
+    // A test with one plug-in instance set up from this test's factory.
+    class HostedPluginTest : public RawHostTest
+    {
+    protected:
+        void SetUp() override
+        {
+            RawHostTest::SetUp();
+            ASSERT_FALSE (HasFatalFailure());
+            plugin = std::make_unique<HostedPlugin> (*factory);
+            ASSERT_TRUE (plugin->isReady());
+        }
+
+        void TearDown() override { plugin.reset(); }
+
+        std::unique_ptr<HostedPlugin> plugin;
     };
 
     // Creates an object of the class with the given ID through the interface asked for.

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "HostObject.h"
+
 #include <pluginterfaces/base/ibstream.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -11,31 +12,13 @@ namespace ferrowen::test
 {
     // A host's in-memory stream for state and compatibility data. Offers only
     // IBStream, as many hosts do, so the plug-in must read it without a size query.
-    class MemoryStream final : public Steinberg::IBStream
+    class MemoryStream final : public HostObject<Steinberg::IBStream>
     {
     public:
-        MemoryStream() = default;
-        explicit MemoryStream (std::vector<char> initialData) : data (std::move (initialData)) {}
+        MemoryStream() : HostObject (Steinberg::IBStream_iid) {}
+        explicit MemoryStream (std::vector<char> initialData) : HostObject (Steinberg::IBStream_iid), data (std::move (initialData)) {}
 
         const std::vector<char>& bytes() const { return data; }
-
-        Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** obj) override
-        {
-            if (std::memcmp (iid, Steinberg::IBStream_iid, sizeof (Steinberg::TUID)) == 0
-                || std::memcmp (iid, Steinberg::FUnknown_iid, sizeof (Steinberg::TUID)) == 0)
-            {
-                addRef();
-                *obj = static_cast<Steinberg::IBStream*> (this);
-                return Steinberg::kResultOk;
-            }
-
-            *obj = nullptr;
-            return Steinberg::kNoInterface;
-        }
-
-        // Lives on the test's stack; reference counts only have to balance.
-        Steinberg::uint32 PLUGIN_API addRef() override  { return ++references; }
-        Steinberg::uint32 PLUGIN_API release() override { return --references; }
 
         Steinberg::tresult PLUGIN_API read (void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesRead) override
         {
@@ -98,6 +81,5 @@ namespace ferrowen::test
     private:
         std::vector<char> data;
         Steinberg::int64 position = 0;
-        std::atomic<Steinberg::uint32> references { 1 };
     };
 }

@@ -1,5 +1,6 @@
-#include "ExpectedIdentity.h"
 #include "HostedPlugin.h"
+#include "NormalisedValues.h"
+#include "Vst3Ids.h"
 
 #include <pluginterfaces/vst/vstspeaker.h>
 
@@ -12,25 +13,30 @@ namespace ferrowen::test
 
     namespace
     {
-        constexpr ParamID bypassId = 0x62797073;   // "byps"
-
         struct ExpectedParameter
         {
             std::u32string idText;
             std::u16string title;
+            double defaultValue;
+            int32 stepCount;
         };
 
         const ExpectedParameter expectedParameters[] {
-            { U"timeFree", u"Time Free" },
-            { U"timeBpm",  u"Time BPM" },
-            { U"sync",     u"Sync" },
-            { U"filter",   u"Filter" },
-            { U"mix",      u"Mix" },
+            { U"timeFree", u"Time Free", normalised::timeFreeMs (200), 0 },
+            { U"timeBpm",  u"Time BPM",  normalised::division (13),    0 },
+            { U"sync",     u"Sync",      1.0,                          1 },
+            { U"filter",   u"Filter",    1.0,                          0 },
+            { U"mix",      u"Mix",       1.0,                          0 },
         };
 
         std::u16string titleOf (const ParameterInfo& info)
         {
             return std::u16string (reinterpret_cast<const char16_t*> (info.title));
+        }
+
+        std::u16string unitsOf (const ParameterInfo& info)
+        {
+            return std::u16string (reinterpret_cast<const char16_t*> (info.units));
         }
 
         std::uint64_t readLittleEndian (const std::vector<char>& bytes, size_t offset, size_t size)
@@ -42,22 +48,6 @@ namespace ferrowen::test
 
             return value;
         }
-
-        class HostedPluginTest : public RawHostTest
-        {
-        protected:
-            void SetUp() override
-            {
-                RawHostTest::SetUp();
-                ASSERT_FALSE (HasFatalFailure());
-                plugin = std::make_unique<HostedPlugin> (*factory);
-                ASSERT_TRUE (plugin->isReady());
-            }
-
-            void TearDown() override { plugin.reset(); }
-
-            std::unique_ptr<HostedPlugin> plugin;
-        };
     }
 
     TEST_F (HostedPluginTest, ParametersHaveHashedIdsAndTitlesThenTheClientsBypass)
@@ -67,17 +57,29 @@ namespace ferrowen::test
 
         for (int32 i = 0; i < 5; ++i)
         {
+            SCOPED_TRACE ("parameter " + std::to_string (i));
+            const auto& expected = expectedParameters[i];
             ParameterInfo info {};
             ASSERT_EQ (controller.getParameterInfo (i, info), kResultOk);
-            EXPECT_EQ (info.id, vst3ParameterIdOf (expectedParameters[i].idText)) << "parameter " << i;
-            EXPECT_EQ (titleOf (info), expectedParameters[i].title);
-            EXPECT_EQ (info.flags & ParameterInfo::kIsBypass, 0);
+            EXPECT_EQ (info.id, vst3ParameterIdOf (expected.idText));
+            EXPECT_EQ (titleOf (info), expected.title);
+            EXPECT_EQ (unitsOf (info), u"") << "no unit label";
+            EXPECT_EQ (info.stepCount, expected.stepCount);
+            EXPECT_NEAR (info.defaultNormalizedValue, expected.defaultValue, 1e-6);
+            EXPECT_NEAR (controller.getParamNormalized (info.id), expected.defaultValue, 1e-6);
+
+            // Automatable and nothing else: a generic parameter, neither a
+            // read-only meter nor a list, a program change, hidden or a bypass.
+            EXPECT_EQ (info.flags, ParameterInfo::kCanAutomate);
         }
 
         ParameterInfo bypass {};
         ASSERT_EQ (controller.getParameterInfo (5, bypass), kResultOk);
-        EXPECT_EQ (bypass.id, bypassId);
+        EXPECT_EQ (bypass.id, bypassParameterId);
         EXPECT_EQ (titleOf (bypass), u"Bypass");
+        EXPECT_EQ (bypass.stepCount, 1);
+        EXPECT_EQ (bypass.defaultNormalizedValue, 0.0);
+        EXPECT_EQ (controller.getParamNormalized (bypassParameterId), 0.0);
         EXPECT_NE (bypass.flags & ParameterInfo::kIsBypass, 0);
         EXPECT_NE (bypass.flags & ParameterInfo::kCanAutomate, 0);
     }
@@ -139,7 +141,7 @@ namespace ferrowen::test
 
     TEST_F (HostedPluginTest, SavedStateIsTheBlobThenJucesPrivateDataWithTheBypass)
     {
-        ASSERT_EQ (plugin->controller->setParamNormalized (bypassId, 1.0), kResultOk);
+        ASSERT_EQ (plugin->controller->setParamNormalized (bypassParameterId, 1.0), kResultOk);
         const auto state = plugin->saveState();
 
         // The blob: "VC2!", the text length, the text and a terminating zero.
@@ -172,7 +174,7 @@ namespace ferrowen::test
             { vst3ParameterIdOf (U"sync"),     0.0 },
             { vst3ParameterIdOf (U"filter"),   0.25 },
             { vst3ParameterIdOf (U"mix"),      0.4 },
-            { bypassId,                        1.0 },
+            { bypassParameterId,               1.0 },
         };
 
         for (auto [id, value] : changes)
@@ -188,7 +190,7 @@ namespace ferrowen::test
             EXPECT_NEAR (other.controller->getParamNormalized (id), plugin->controller->getParamNormalized (id), 1.0e-4)
                 << "parameter " << std::hex << id;
 
-        EXPECT_EQ (other.controller->getParamNormalized (bypassId), 1.0);
+        EXPECT_EQ (other.controller->getParamNormalized (bypassParameterId), 1.0);
         EXPECT_EQ (other.saveState(), saved);
     }
 }

@@ -1,9 +1,7 @@
-#include "ExpectedIdentity.h"
 #include "HostedPlugin.h"
+#include "Vst3Ids.h"
 
 #include "PluginCompatibility.h"
-
-#include <pluginterfaces/vst/vsttypes.h>
 
 #include <cstring>
 
@@ -28,7 +26,7 @@ namespace ferrowen::test
                 ASSERT_EQ (field[i], 0) << what << ": byte " << i << " after the text is not zero";
         }
 
-        std::u16string widened (const std::string& text)
+        std::basic_string<char16> widened (const std::string& text)
         {
             return { text.begin(), text.end() };
         }
@@ -44,9 +42,9 @@ namespace ferrowen::test
         PFactoryInfo info;
         ASSERT_EQ (factory->getFactoryInfo (&info), kResultOk);
 
-        expectField (info.vendor, expectedVendor, "vendor");
-        expectField (info.url, std::string (FERROWEN_EXPECTED_WEBSITE), "web address");
-        expectField (info.email, std::string (FERROWEN_EXPECTED_EMAIL), "e-mail");
+        expectField (info.vendor, std::string (expectedVendor), "vendor");
+        expectField (info.url, std::string (expectedWebsite), "web address");
+        expectField (info.email, std::string (expectedEmail), "e-mail");
         EXPECT_EQ (std::string (info.url).find ("://"), std::string::npos) << "the web address is a host name without scheme";
         EXPECT_NE (std::string (info.email).find ('@'), std::string::npos);
         EXPECT_EQ (info.flags, PFactoryInfo::kUnicode);
@@ -86,11 +84,7 @@ namespace ferrowen::test
 
             for (const auto* cid : { &info.cid, &info2.cid, &infoW.cid })
             {
-                const auto words = wordsOf (*cid);
-                EXPECT_EQ (words.l1, expected.l1);
-                EXPECT_EQ (words.l2, expected.l2);
-                EXPECT_EQ (words.l3, makerCode);
-                EXPECT_EQ (words.l4, pluginCode);
+                EXPECT_EQ (bytesOf (*cid), expectedClassIdBytes (expected.l1, expected.l2));
                 EXPECT_EQ (std::string (reinterpret_cast<const char*> (*cid) + 8, 8), "MgatFrwn");
             }
 
@@ -101,8 +95,8 @@ namespace ferrowen::test
             expectField (info2.category, std::string (expected.category), "category (2)");
             expectField (infoW.category, std::string (expected.category), "category (W)");
 
-            expectField (info.name, expectedName, "name");
-            expectField (info2.name, expectedName, "name (2)");
+            expectField (info.name, std::string (expectedName), "name");
+            expectField (info2.name, std::string (expectedName), "name (2)");
             expectField (infoW.name, widened (expectedName), "name (W)");
 
             EXPECT_EQ (info2.classFlags, 0u);
@@ -111,15 +105,15 @@ namespace ferrowen::test
             expectField (info2.subCategories, std::string (expected.subCategories), "subcategories (2)");
             expectField (infoW.subCategories, std::string (expected.subCategories), "subcategories (W)");
 
-            expectField (info2.vendor, expectedVendor, "vendor (2)");
+            expectField (info2.vendor, std::string (expectedVendor), "vendor (2)");
             expectField (infoW.vendor, widened (expectedVendor), "vendor (W)");
 
-            expectField (info2.version, expectedVersion, "version (2)");
+            expectField (info2.version, std::string (expectedVersion), "version (2)");
             expectField (infoW.version, widened (expectedVersion), "version (W)");
 
-            // The SDK version is that of the SDK the module was built with.
-            expectField (info2.sdkVersion, std::string (kVstVersionString), "SDK version (2)");
-            expectField (infoW.sdkVersion, widened (kVstVersionString), "SDK version (W)");
+            // The text of the SDK that Debian's JUCE 7.0.5 bundles.
+            expectField (info2.sdkVersion, std::string ("VST 3.7.2"), "SDK version (2)");
+            expectField (infoW.sdkVersion, widened ("VST 3.7.2"), "SDK version (W)");
         }
     }
 

@@ -1,5 +1,7 @@
 #include "Vst3Module.h"
 
+#include <filesystem>
+
 #if defined (_WIN32)
  #include <windows.h>
 #else
@@ -9,19 +11,25 @@
 namespace ferrowen::test
 {
    #if defined (_WIN32)
-    using ModuleEntry = bool (*)();
-    using ModuleExit = bool (*)();
+    using ModuleEntry = bool (PLUGIN_API*) ();
+    using ModuleExit = bool (PLUGIN_API*) ();
 
-    static void* openLibrary (const std::string& path)   { return LoadLibraryA (path.c_str()); }
+    static void* openLibrary (const std::string& path)
+    {
+        return LoadLibraryW (std::filesystem::path (path).wstring().c_str());
+    }
+
     static void* findSymbol (void* library, const char* name) { return (void*) GetProcAddress ((HMODULE) library, name); }
     static void closeLibrary (void* library)              { FreeLibrary ((HMODULE) library); }
     static std::string lastLoaderError()                  { return "LoadLibrary failed, error " + std::to_string (GetLastError()); }
     static constexpr const char* entryName = "InitDll";
     static constexpr const char* exitName = "ExitDll";
-    static bool enter (void* entry, void*)                { return entry == nullptr || ((ModuleEntry) entry)(); }
+    static bool enter (void* entry, void*)                { return entry != nullptr && ((ModuleEntry) entry)(); }
+    static constexpr const char* bundleArchitectureFolder = "x86_64-win";
+    static constexpr const char* binaryExtension = ".vst3";
    #else
-    using ModuleEntry = bool (*) (void*);
-    using ModuleExit = bool (*)();
+    using ModuleEntry = bool (PLUGIN_API*) (void*);
+    using ModuleExit = bool (PLUGIN_API*) ();
 
     static void* openLibrary (const std::string& path)   { return dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL); }
     static void* findSymbol (void* library, const char* name) { return dlsym (library, name); }
@@ -30,15 +38,29 @@ namespace ferrowen::test
     static constexpr const char* entryName = "ModuleEntry";
     static constexpr const char* exitName = "ModuleExit";
     static bool enter (void* entry, void* library)        { return entry != nullptr && ((ModuleEntry) entry)(library); }
+    static constexpr const char* bundleArchitectureFolder = "x86_64-linux";
+    static constexpr const char* binaryExtension = ".so";
    #endif
 
-    Vst3Module::Vst3Module (const std::string& binaryPath)
+    static std::string binaryOf (const std::string& path)
     {
-        library = openLibrary (binaryPath);
+        namespace fs = std::filesystem;
+        const fs::path given (path);
+
+        if (! fs::is_directory (given))
+            return path;
+
+        return (given / "Contents" / bundleArchitectureFolder / (given.stem().string() + binaryExtension)).string();
+    }
+
+    Vst3Module::Vst3Module (const std::string& path)
+        : binary (binaryOf (path))
+    {
+        library = openLibrary (binary);
 
         if (library == nullptr)
         {
-            error = lastLoaderError();
+            error = "cannot load " + binary + ": " + lastLoaderError();
             return;
         }
 

@@ -8,12 +8,15 @@
 namespace ferrowen::test
 {
     // The built VST3 module loaded the way a host loads it: the platform's
-    // loader, the module entry, GetPluginFactory, and the module exit on
-    // destruction. Nothing of JUCE is linked into the host side.
+    // loader, the module entry (ModuleEntry on Linux, InitDll on Windows),
+    // GetPluginFactory, and the module exit on destruction. Nothing of JUCE is
+    // linked into the host side.
     class Vst3Module
     {
     public:
-        explicit Vst3Module (const std::string& binaryPath);
+        // Takes the module's binary or its bundle folder ("X.vst3", whose binary
+        // sits under Contents/<architecture>/).
+        explicit Vst3Module (const std::string& path);
         ~Vst3Module();
 
         Vst3Module (const Vst3Module&) = delete;
@@ -21,6 +24,7 @@ namespace ferrowen::test
 
         bool isLoaded() const { return factoryEntry != nullptr; }
         const std::string& loadError() const { return error; }
+        const std::string& binaryPath() const { return binary; }
 
         // Calls the module's GetPluginFactory; the result holds the reference it returns.
         Steinberg::IPtr<Steinberg::IPluginFactory> getPluginFactory() const;
@@ -28,6 +32,7 @@ namespace ferrowen::test
     private:
         using FactoryEntry = Steinberg::IPluginFactory* (PLUGIN_API*) ();
 
+        std::string binary;
         void* library = nullptr;
         FactoryEntry factoryEntry = nullptr;
         bool entered = false;

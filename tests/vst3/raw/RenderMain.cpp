@@ -5,10 +5,10 @@
 //
 // The Linux and the Windows module must give the same audio for the same input
 // and parameters, up to the rounding of the platforms' maths libraries.
-#include "host/FerrowenParameters.h"
-#include "host/PluginInstance.h"
-#include "host/PluginModule.h"
-#include "host/TestSignal.h"
+#include "HostedPlugin.h"
+#include "NormalisedValues.h"
+#include "TestSignal.h"
+#include "Vst3Ids.h"
 
 #include <cmath>
 #include <cstdio>
@@ -21,6 +21,8 @@
 
 namespace
 {
+    using namespace ferrowen::test;
+
     struct RenderCase
     {
         const char* name;
@@ -46,22 +48,22 @@ namespace
         { "stereo 1/64 T, odd blocks",  44100.0, 2,  333, 174.0, true,   0,  200.0,   440.0,  33.33, 0.6 },
     };
 
-    bool renderCase (PluginModule& module, const RenderCase& c, std::vector<float>& out)
+    bool renderCase (Vst3Module& module, const RenderCase& c, std::vector<float>& out)
     {
-        PluginInstance instance (*module.getFactory());
+        const auto factory = module.getPluginFactory();
+        HostedPlugin instance (*factory);
 
-        if (! instance.isValid() || ! instance.prepare (c.sampleRate, c.blockSize, c.numChannels))
+        if (! instance.isReady() || ! instance.prepare (c.sampleRate, c.blockSize, c.numChannels))
         {
-            std::cerr << c.name << ": cannot set up the plug-in: " << instance.getError() << "\n";
+            std::cerr << c.name << ": cannot set up the plug-in\n";
             return false;
         }
 
-        using namespace FerrowenParameters;
-        const bool set = instance.setParameter ("Sync", sync (c.sync))
-                      && instance.setParameter ("Time BPM", division (c.division))
-                      && instance.setParameter ("Time Free", timeFreeMs (c.timeFreeMs))
-                      && instance.setParameter ("Filter", filterHz (c.filterHz))
-                      && instance.setParameter ("Mix", mixPercent (c.mixPercent));
+        const bool set = instance.setParameter (vst3ParameterIdOf (U"sync"), normalised::sync (c.sync))
+                      && instance.setParameter (vst3ParameterIdOf (U"timeBpm"), normalised::division (c.division))
+                      && instance.setParameter (vst3ParameterIdOf (U"timeFree"), normalised::timeFreeMs (c.timeFreeMs))
+                      && instance.setParameter (vst3ParameterIdOf (U"filter"), normalised::filterHz (c.filterHz))
+                      && instance.setParameter (vst3ParameterIdOf (U"mix"), normalised::mixPercent (c.mixPercent));
 
         if (! set)
         {
@@ -74,7 +76,7 @@ namespace
 
         for (int done = 0; done < totalSamples; done += c.blockSize)
         {
-            std::vector<std::vector<float>> output;
+            Channels output;
 
             if (! instance.process (signal.block (c.numChannels, c.blockSize), output, { c.tempo, true }))
             {
@@ -154,11 +156,11 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    PluginModule module (argv[1]);
+    ferrowen::test::Vst3Module module (argv[1]);
 
     if (! module.isLoaded())
     {
-        std::cerr << module.getError() << "\n";
+        std::cerr << module.loadError() << "\n";
         return 1;
     }
 
@@ -180,6 +182,6 @@ int main (int argc, char** argv)
         }
     }
 
-    std::cout << "Rendered " << rendered.size() << " samples from " << module.getBinaryPath() << "\n";
+    std::cout << "Rendered " << rendered.size() << " samples from " << module.binaryPath() << "\n";
     return comparing ? compare (rendered, argv[4], std::atof (argv[5])) : 0;
 }
