@@ -54,6 +54,12 @@ namespace ferrowen::bench
         return *std::min_element (nanosecondsPerIteration.begin(), nanosecondsPerIteration.end());
     }
 
+    double SummaryReporter::Case::fastestCounter (const std::string& name) const
+    {
+        const auto found = counters.find (name);
+        return found == counters.end() ? 0.0 : *std::min_element (found->second.begin(), found->second.end());
+    }
+
     long SummaryReporter::Case::arg (const std::string& name) const
     {
         const auto found = args.find (name);
@@ -95,6 +101,9 @@ namespace ferrowen::bench
 
             // CPU time: the machine is shared, and waiting for it is not our cost.
             entry->second.nanosecondsPerIteration.push_back (toNanoseconds (run.GetAdjustedCPUTime(), run.time_unit));
+
+            for (const auto& [name, counter] : run.counters)
+                entry->second.counters[name].push_back (counter.value);
         }
     }
 
@@ -116,6 +125,7 @@ namespace ferrowen::bench
         printProcessBlockTable (out);
         printFloorTable (out);
         printOtherCosts (out);
+        printWorstBlocks (out);
         printSessionFigures (out);
     }
 
@@ -199,6 +209,36 @@ namespace ferrowen::bench
 
             if (isEmptyBlock || c.family.rfind ("parameterChange", 0) == 0 || c.family.rfind ("state", 0) == 0)
                 out << "| " << key << " | " << format ("%.0f", c.fastest()) << " |\n";
+        }
+    }
+
+    void SummaryReporter::printWorstBlocks (std::ostream& out) const
+    {
+        out << "\n| stereo block | rate | block | ns (median) | steady block ns | x steady | target |\n"
+            << "|:---|---:|---:|---:|---:|---:|:---|\n";
+
+        for (const auto& key : order)
+        {
+            const auto& c = cases.at (key);
+
+            if (c.family.rfind ("worstBlock/", 0) != 0 || c.family == "worstBlock/steady")
+                continue;
+
+            const auto rate = c.arg ("rate");
+            const auto block = c.arg ("block");
+            const auto* steady = find ("worstBlock/steady", { { "rate", rate }, { "block", block } });
+            const auto nanoseconds = c.fastestCounter ("block_ns");
+            const auto ratio = steady != nullptr ? nanoseconds / steady->fastestCounter ("block_ns") : 0.0;
+
+            // Starting and restarting a slice: at most three steady blocks.
+            std::string target = "-";
+
+            if ((c.family == "worstBlock/sliceStartAfterActivation" || c.family == "worstBlock/restartOfFullSlice") && steady != nullptr)
+                target = std::string ("3x steady: ") + (ratio <= 3.0 ? "met" : "MISSED");
+
+            out << "| " << c.family.substr (11) << " | " << rate << " | " << block << " | " << format ("%.0f", nanoseconds)
+                << " | " << (steady != nullptr ? format ("%.0f", steady->fastestCounter ("block_ns")) : "?")
+                << " | " << (steady != nullptr ? format ("%.1f", ratio) : "?") << " | " << target << " |\n";
         }
     }
 

@@ -27,10 +27,12 @@ namespace ferrowen::bench
             std::string family;
             std::map<std::string, long> args;
             std::vector<double> nanosecondsPerIteration;   // one per repetition
+            std::map<std::string, std::vector<double>> counters;   // likewise
 
             // On a shared machine other work only ever adds time, so the
             // fastest repetition is the best estimate of the code's own cost.
             double fastest() const;
+            double fastestCounter (const std::string& name) const;
             long arg (const std::string& name) const;
         };
 
@@ -38,6 +40,7 @@ namespace ferrowen::bench
         void printProcessBlockTable (std::ostream&) const;
         void printFloorTable (std::ostream&) const;
         void printOtherCosts (std::ostream&) const;
+        void printWorstBlocks (std::ostream&) const;
         void printSessionFigures (std::ostream&) const;
 
         std::vector<std::string> order;

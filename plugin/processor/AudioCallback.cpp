@@ -58,11 +58,16 @@ void MGFerrowenReverseEffectAudioProcessor::prepareToPlay (double sampleRate, in
 
     reverseEngine.prepare (spec);
     appliedChangeCount = parameterChangeCount.load (std::memory_order_acquire);
-    copyParametersToEngine();
+    copyParametersToEngine (nullptr);
+    reverseEngine.writeSliceMemory();
 
     try
     {
+        // Written once here, like the engine's reserve, so that the audio
+        // thread never touches a page of it first.
         wetBuffer.setSize (static_cast<int> (spec.numChannels), static_cast<int> (spec.maximumBlockSize), false, false, true);
+        wetBuffer.setNotClear();
+        wetBuffer.clear();
         preparedChannels = static_cast<int> (spec.numChannels);
     }
     catch (const std::bad_alloc&)
@@ -80,20 +85,46 @@ void MGFerrowenReverseEffectAudioProcessor::releaseResources()
 //==============================================================================
 // Audio thread.
 
-void MGFerrowenReverseEffectAudioProcessor::copyParametersToEngine() noexcept
+void MGFerrowenReverseEffectAudioProcessor::copyParametersToEngine (const float* playingBlockTempo) noexcept
 {
-    reverseEngine.timeFree = rawValues.timeFree->load();
-    reverseEngine.timeBpm = rawValues.timeBpm->load();
-    reverseEngine.sync = rawValues.sync->load();
-    reverseEngine.filter = rawValues.filter->load();
-    reverseEngine.mix = rawValues.mix->load();
+    auto& engine = reverseEngine;
 
-    // One recomputation with all five values in place settles the slice exactly
-    // as three successive ones would.
-    reverseEngine.updateLength();
+    // The handler restarts the slice after writing each of the three fields
+    // that decide its length, each time with the values written so far, and a
+    // restart to a length of zero or less keeps the length the slice had: the
+    // length that stands is the last positive one of the three. A playing
+    // block begins with the engine's tempo test, which may restart the slice
+    // once more. All of these come before any sample, so the lengths are
+    // worked out first and the slice restarted once: a length that the next
+    // step replaces never takes memory. Changes that arrive within one block
+    // count as one.
+    auto length = 0;
+
+    auto step = [&]
+    {
+        if (const auto chosen = engine.chosenLength(); chosen > 0)
+            length = chosen;
+    };
+
+    engine.timeFree = rawValues.timeFree->load();
+    step();
+    engine.timeBpm = rawValues.timeBpm->load();
+    step();
+    engine.sync = rawValues.sync->load();
+    step();
+    engine.filter = rawValues.filter->load();
+    engine.mix = rawValues.mix->load();
+
+    if (playingBlockTempo != nullptr && ReverseEngine::tempoHundredths (engine.bpm) != ReverseEngine::tempoHundredths (*playingBlockTempo))
+    {
+        engine.bpm = *playingBlockTempo;
+        step();
+    }
+
+    engine.restart (length);
 }
 
-void MGFerrowenReverseEffectAudioProcessor::applyPendingParameterChanges() noexcept
+void MGFerrowenReverseEffectAudioProcessor::applyPendingParameterChanges (const float* playingBlockTempo) noexcept
 {
     const auto changes = parameterChangeCount.load (std::memory_order_acquire);
 
@@ -101,7 +132,7 @@ void MGFerrowenReverseEffectAudioProcessor::applyPendingParameterChanges() noexc
         return;
 
     appliedChangeCount = changes;
-    copyParametersToEngine();
+    copyParametersToEngine (playingBlockTempo);
 }
 
 void MGFerrowenReverseEffectAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -115,15 +146,22 @@ void MGFerrowenReverseEffectAudioProcessor::processBlock (juce::AudioBuffer<floa
             buffer.clear (ch, 0, numSamples);
 
     const auto transport = readTransport (getPlayHead());
+    const auto tempo = static_cast<float> (transport.tempo);
 
     if (! engineOwnership.tryTakeForBlock())
         return;
 
-    applyPendingParameterChanges();
-
     // Before the first prepareToPlay, or with more channels than it prepared
-    // for, the engine cannot address the block: it passes through dry.
-    if (preparedChannels < 0 || buffer.getNumChannels() > preparedChannels)
+    // for, the engine cannot address the block: it passes through dry. While
+    // the transport plays, the engine works on a copy of the block.
+    const auto engineRuns = preparedChannels >= 0 && buffer.getNumChannels() <= preparedChannels
+                         && (! transport.isPlaying || copyToWetBuffer (buffer));
+
+    // The engine will run its tempo test at this block's first sample.
+    const auto testsTempo = engineRuns && transport.isPlaying && numSamples > 0;
+    applyPendingParameterChanges (testsTempo ? &tempo : nullptr);
+
+    if (! engineRuns)
     {
         engineOwnership.release();
         return;
@@ -133,27 +171,30 @@ void MGFerrowenReverseEffectAudioProcessor::processBlock (juce::AudioBuffer<floa
     {
         // Stopped, the engine only restarts its slice and hands the block back
         // as it came: the wet signal is the input itself and needs no copy.
-        reverseEngine.process (buffer, static_cast<float> (transport.tempo), false);
+        reverseEngine.process (buffer, tempo, false);
         mixWetIntoBlock (buffer, buffer);
         engineOwnership.release();
         return;
     }
 
-    try
-    {
-        // Kept between blocks; grows only when a longer block than any before arrives.
-        wetBuffer.makeCopyOf (buffer, true);
-    }
-    catch (const std::bad_alloc&)
-    {
-        engineOwnership.release();
-        return;
-    }
-
-    reverseEngine.process (wetBuffer, static_cast<float> (transport.tempo), true);
+    reverseEngine.process (wetBuffer, tempo, true);
     mixWetIntoBlock (buffer, wetBuffer);
 
     engineOwnership.release();
+}
+
+bool MGFerrowenReverseEffectAudioProcessor::copyToWetBuffer (const juce::AudioBuffer<float>& block) noexcept
+{
+    try
+    {
+        // Kept between blocks; grows only when a longer block than any before arrives.
+        wetBuffer.makeCopyOf (block, true);
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
 }
 
 void MGFerrowenReverseEffectAudioProcessor::mixWetIntoBlock (juce::AudioBuffer<float>& block, const juce::AudioBuffer<float>& wet) const noexcept

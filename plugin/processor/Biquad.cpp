@@ -1,5 +1,8 @@
 #include "Biquad.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
     using Filter = juce::dsp::IIR::Filter<float>;
@@ -27,6 +30,15 @@ bool Biquad::settleSecondOrder (Filter& filter)
         filter.reset();
 
     return orderOf (filter) == 2;
+}
+
+void Biquad::clearIfNotFinite (Filter& filter) noexcept
+{
+    auto* state = stateOf (filter);
+    const auto order = orderOf (filter);
+
+    if (! std::all_of (state, state + order, [] (float value) { return std::isfinite (value); }))
+        std::fill (state, state + order, 0.0f);
 }
 
 Biquad Biquad::takeFrom (Filter& filter) noexcept

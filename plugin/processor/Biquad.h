@@ -2,6 +2,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <cmath>
+
 // A second-order juce::dsp::IIR::Filter<float> taken into plain values for a
 // run of samples, so that its coefficients and state stay in registers
 // instead of being reloaded through the filter's pointers at every sample.
@@ -16,6 +18,18 @@ struct Biquad
     // state does not match its coefficients' order is reset), then tells
     // whether the filter is second order, the only order a Biquad can run.
     static bool settleSecondOrder (juce::dsp::IIR::Filter<float>& filter);
+
+    // A state that is not finite, left by a sample that was not a number or
+    // infinite, would stay so for good, and every output with it; it starts
+    // again from silence instead. A state that stays finite, as it does for
+    // any audio short of overflowing single precision, is left as it is.
+    static void clearIfNotFinite (juce::dsp::IIR::Filter<float>& filter) noexcept;
+
+    void clearIfNotFinite() noexcept
+    {
+        if (! (std::isfinite (s1) && std::isfinite (s2)))
+            s1 = s2 = 0.0f;
+    }
 
     // Only for a filter that settleSecondOrder accepted.
     static Biquad takeFrom (juce::dsp::IIR::Filter<float>& filter) noexcept;

@@ -50,9 +50,12 @@ private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     // Audio thread (or prepareToPlay holding the engine): copies the current
-    // parameter values into the engine and restarts its slice.
-    void copyParametersToEngine() noexcept;
-    void applyPendingParameterChanges() noexcept;
+    // parameter values into the engine and restarts its slice; given the tempo
+    // of a playing block about to be processed, also what the engine's tempo
+    // test would do at its first sample.
+    void copyParametersToEngine (const float* playingBlockTempo) noexcept;
+    void applyPendingParameterChanges (const float* playingBlockTempo) noexcept;
+    bool copyToWetBuffer (const juce::AudioBuffer<float>& block) noexcept;
     void mixWetIntoBlock (juce::AudioBuffer<float>& block, const juce::AudioBuffer<float>& wet) const noexcept;
 
     struct RawParameterValues

@@ -2,6 +2,7 @@
 
 #include "ReversedRun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -22,23 +23,23 @@ namespace
 
         return static_cast<int> (value);
     }
+}
 
-    // Tempo in truncated hundredths of a BPM; saturating, so any host value is safe.
-    int tempoHundredths (float tempo) noexcept
-    {
-        const auto hundredths = tempo * 100.0f;
+// Saturating, so any host value is safe.
+int ReverseEngine::tempoHundredths (float tempo) noexcept
+{
+    const auto hundredths = tempo * 100.0f;
 
-        if (std::isnan (hundredths))
-            return std::numeric_limits<int>::min();
+    if (std::isnan (hundredths))
+        return std::numeric_limits<int>::min();
 
-        if (hundredths >= 2147483648.0f)
-            return std::numeric_limits<int>::max();
+    if (hundredths >= 2147483648.0f)
+        return std::numeric_limits<int>::max();
 
-        if (hundredths <= -2147483648.0f)
-            return std::numeric_limits<int>::min() + 1;
+    if (hundredths <= -2147483648.0f)
+        return std::numeric_limits<int>::min() + 1;
 
-        return static_cast<int> (hundredths);
-    }
+    return static_cast<int> (hundredths);
 }
 
 ReverseEngine::ReverseEngine()
@@ -70,24 +71,29 @@ void ReverseEngine::prepare (const juce::dsp::ProcessSpec& spec)
     const auto reserved = truncateToSamples (reservedSliceSeconds * sampleRate);
     const auto capacity = juce::jlimit (blockSamples, maximumSliceSamples, juce::jmin (reserved, maximumSliceSamples) + 1);
 
-    for (auto* buffer : { &recordBuffer, &playbackBuffer })
-    {
-        try
-        {
-            // Allocate the reserve once, then shrink to the block length in place.
-            buffer->setSize (channels, capacity, false, false, true);
-            buffer->setSize (channels, blockSamples, false, false, true);
-        }
-        catch (const std::bad_alloc&)
-        {
-            buffer->setSize (channels, 0, false, false, true);
-        }
+    // The reserve. Memory that longer slices took beyond it is given back
+    // here, off the audio thread.
+    for (auto& retired : retiredSliceMemory)
+        retired.free();
 
-        buffer->clear();
+    sliceChannels.assign ((size_t) juce::jmax (1, 2 * channels), nullptr);
+
+    if (capacity != sliceCapacity || channels != sliceChannelCount)
+    {
+        sliceMemory.free();
+        sliceCapacity = 0;
+        allocateSlices (channels, capacity);
+    }
+    else
+    {
+        pointAtSliceMemory();
     }
 
-    if (! hasSlice())
-        dropSlices();
+    // Without its memory the engine holds no slice; without channels it needs none.
+    layOutSlices (channels > 0 && sliceMemory == nullptr ? 0 : blockSamples);
+    zeroSliceMemory();
+
+    playbackSilent = true;
 
     for (auto& lowPass : filters)
     {
@@ -125,52 +131,134 @@ int ReverseEngine::divisionIndex() const noexcept
 
 void ReverseEngine::updateLength()
 {
+    restart (chosenLength());
+}
+
+int ReverseEngine::chosenLength() const noexcept
+{
     const auto syncLength = truncateToSamples (((60.0f / bpm) * divisionBeats[(size_t) divisionIndex()]) * sampleRate);
     const auto freeLength = truncateToSamples ((timeFree / 1000.0f) * sampleRate);
+    return sync > 0.5f ? syncLength : freeLength;
+}
 
-    if (numChannels > 0)
-    {
-        const auto length = sync > 0.5f ? syncLength : freeLength;
+void ReverseEngine::restart (int length)
+{
+    if (numChannels > 0 && length > 0)
+        resizeSlices (length);
 
-        if (length > 0)
-            resizeSlices (length);
-    }
-
-    recordBuffer.clear();
-    playbackBuffer.clear();
+    // Both slices are discarded without clearing a sample, so a restart costs
+    // the same whatever the slice length: nothing recorded counts before
+    // writePosition moves on from 0, and the slice played is marked silent.
     writePosition = 0;
+    playbackSilent = true;
     fadeSamples = juce::jmax (0, truncateToSamples ((fadeMs / 1000.0f) * sampleRate));
 }
 
 void ReverseEngine::resizeSlices (int length)
 {
-    // Within the reserve this reuses the memory of prepare; a longer slice
-    // allocates, which only happens while no other thread can touch the buffers.
     if (length > maximumSliceSamples)
     {
         dropSlices();
         return;
     }
 
+    // Beyond the reserve the slice memory grows, on the audio thread, in steps
+    // that at least double it, so a tempo that keeps falling allocates in a
+    // few blocks rather than in every block; what it grew to is kept until the
+    // next prepare. The new memory is not written here: its pages are mapped
+    // as the slice records into them.
+    if (length > sliceCapacity)
+    {
+        const auto grown = juce::jmin ((juce::int64) maximumSliceSamples, juce::jmax ((juce::int64) length, 2 * (juce::int64) sliceCapacity));
+
+        if (! allocateSlices (numChannels, (int) grown))
+        {
+            dropSlices();
+            return;
+        }
+    }
+
+    layOutSlices (length);
+}
+
+void ReverseEngine::dropSlices()
+{
+    // No slice at all: process() leaves blocks untouched until a length fits.
+    layOutSlices (0);
+}
+
+void ReverseEngine::layOutSlices (int length)
+{
+    // Buffers that refer to the engine's own memory change length without
+    // allocating, freeing or clearing anything (JUCE keeps the channel list of
+    // fewer than 32 channels inside the buffer).
+    const auto channels = sliceMemory != nullptr ? sliceChannelCount : 0;
+    recordBuffer.setDataToReferTo (sliceChannels.data(), channels, length);
+    playbackBuffer.setDataToReferTo (sliceChannels.data() + channels, channels, length);
+}
+
+bool ReverseEngine::allocateSlices (int channels, int capacity)
+{
+    // One block for both slices, channel after channel. Made before it
+    // replaces the memory in use, so a failed allocation leaves the engine's
+    // slices as they were.
+    if (channels <= 0)
+        return false;
+
     try
     {
-        recordBuffer.clear();
-        recordBuffer.setSize (numChannels, length, false, false, true);
-        playbackBuffer.clear();
-        playbackBuffer.setSize (numChannels, length, false, false, true);
+        juce::HeapBlock<float, true> memory ((size_t) (2 * channels) * (size_t) capacity);
+        sliceMemory.swapWith (memory);
+        retire (memory);
     }
     catch (const std::bad_alloc&)
     {
-        dropSlices();
+        return false;
+    }
+
+    sliceCapacity = capacity;
+    sliceChannelCount = channels;
+    sliceMemoryWritten = false;
+    pointAtSliceMemory();
+    return true;
+}
+
+void ReverseEngine::pointAtSliceMemory() noexcept
+{
+    for (size_t i = 0; i < (size_t) (2 * sliceChannelCount); ++i)
+        sliceChannels[i] = sliceMemory + i * (size_t) sliceCapacity;
+}
+
+void ReverseEngine::retire (juce::HeapBlock<float, true>& replaced) noexcept
+{
+    // Giving written memory back to the kernel can cost more than a whole
+    // block (up to a millisecond for the reserve at 96 kHz on the machine the
+    // benchmarks ran on), so the memory that growth replaces is kept until the
+    // next prepare. Only once all the slots are taken does it go at once.
+    for (auto& retired : retiredSliceMemory)
+    {
+        if (retired == nullptr)
+        {
+            retired.swapWith (replaced);
+            return;
+        }
     }
 }
 
-void ReverseEngine::dropSlices() noexcept
+void ReverseEngine::writeSliceMemory()
 {
-    // No slice at all: process() leaves blocks untouched until a length fits.
-    // Shrinking in place neither allocates nor throws.
-    recordBuffer.setSize (numChannels, 0, false, false, true);
-    playbackBuffer.setSize (numChannels, 0, false, false, true);
+    // The kernel maps memory on its first touch, which inside a block would
+    // cost that block far more than its samples.
+    if (! sliceMemoryWritten)
+        zeroSliceMemory();
+}
+
+void ReverseEngine::zeroSliceMemory() noexcept
+{
+    if (sliceMemory != nullptr)
+        std::fill_n (sliceMemory.get(), (size_t) (2 * sliceChannelCount) * (size_t) sliceCapacity, 0.0f);
+
+    sliceMemoryWritten = true;
 }
 
 void ReverseEngine::updateFilter()
@@ -232,41 +320,32 @@ void ReverseEngine::process (juce::AudioBuffer<float>& block, float tempo, bool 
         done += count;
 
         if (done == numSamples)
-            return;
+            break;
 
         startNextSlice();
     }
 }
 
-void ReverseEngine::startNextSlice()
+void ReverseEngine::startNextSlice() noexcept
 {
-    writePosition = 0;
-
     // The slice just recorded becomes the one played, and the memory of the
-    // one played is cleared for recording: one pass over the slice instead of
-    // clearing the playback buffer, copying into it and clearing the record
-    // buffer. Moving JUCE buffers swaps their memory and never allocates.
-    if (recordBuffer.getNumChannels() == playbackBuffer.getNumChannels()
-        && recordBuffer.getNumSamples() == playbackBuffer.getNumSamples())
-    {
-        std::swap (recordBuffer, playbackBuffer);
-        recordBuffer.clear();
-        return;
-    }
-
-    // Only reached if the two buffers were resized apart from outside.
-    playbackBuffer.clear();
-    playbackBuffer.setSize (recordBuffer.getNumChannels(), recordBuffer.getNumSamples());
-
-    for (int ch = 0; ch < recordBuffer.getNumChannels(); ++ch)
-        playbackBuffer.copyFrom (ch, 0, recordBuffer, ch, 0, recordBuffer.getNumSamples());
-
-    recordBuffer.clear();
+    // one played takes the next recording, which counts only up to
+    // writePosition: nothing to copy or clear. The two buffers swap the parts
+    // of the slice memory they refer to, without allocating.
+    std::swap (recordBuffer, playbackBuffer);
+    playbackSilent = false;
+    writePosition = 0;
 }
 
 void ReverseEngine::renderRun (juce::AudioBuffer<float>& block, int blockStart, int count)
 {
     const auto blockChannels = block.getNumChannels();
+    const auto first = writePosition;
+
+    // Channels of the slice that this block does not carry record silence,
+    // as they would in a slice cleared when it began.
+    for (int ch = blockChannels; ch < recordBuffer.getNumChannels(); ++ch)
+        juce::FloatVectorOperations::clear (recordBuffer.getWritePointer (ch, first), count);
 
     if (blockChannels > 2 || (blockChannels >= 1 && ! Biquad::settleSecondOrder (filters[0]))
                           || (blockChannels == 2 && ! Biquad::settleSecondOrder (filters[1])))
@@ -275,7 +354,6 @@ void ReverseEngine::renderRun (juce::AudioBuffer<float>& block, int blockStart, 
         return;
     }
 
-    const auto first = writePosition;
     const auto end = first + count;
     writePosition = end;
 
@@ -300,25 +378,39 @@ void ReverseEngine::renderRun (juce::AudioBuffer<float>& block, int blockStart, 
     auto left = Biquad::takeFrom (filters[0]);
     auto right = blockChannels == 2 ? Biquad::takeFrom (filters[1]) : left;
 
+    auto renderFrom = [&] (int from, int to, auto gain, auto played)
+    {
+        if (blockChannels == 1)
+            ReversedRun::renderMono (channelAt (0, from), from, to - from, gain, played, left);
+        else
+            ReversedRun::renderStereo (channelAt (0, from), channelAt (1, from), from, to - from, gain, played, left, right);
+    };
+
     auto render = [&] (int from, int to, auto gain)
     {
         if (from >= to)
             return;
 
-        if (blockChannels == 1)
-            ReversedRun::renderMono (channelAt (0, from), from, to - from, gain, left);
+        if (playbackSilent)
+            renderFrom (from, to, gain, ReversedRun::Silence {});
         else
-            ReversedRun::renderStereo (channelAt (0, from), channelAt (1, from), from, to - from, gain, left, right);
+            renderFrom (from, to, gain, ReversedRun::Backwards {});
     };
 
     render (first, fadeInEnd, ReversedRun::FadeIn { fade });
     render (fadeInEnd, fadeOutFrom, ReversedRun::FullLevel {});
     render (fadeOutFrom, end, ReversedRun::FadeOut { length - fadeSamples, fade });
 
+    // A sample that was not a number, or infinite, played in this run leaves
+    // the output finite again from the next run on.
+    left.clearIfNotFinite();
     left.giveBackTo (filters[0]);
 
     if (blockChannels == 2)
+    {
+        right.clearIfNotFinite();
         right.giveBackTo (filters[1]);
+    }
 }
 
 // Sample by sample and channel by channel, for what renderRun's loops do not
@@ -338,10 +430,13 @@ void ReverseEngine::renderRunSampleBySample (juce::AudioBuffer<float>& block, in
             auto* channel = block.getWritePointer (ch);
             recordBuffer.setSample (ch, position, channel[i]);
 
-            const auto sample = playbackBuffer.getSample (ch, length - position - 1) * gain;
+            const auto sample = playedSample (ch, length - position - 1) * gain;
             channel[i] = filters[(size_t) (ch & 1)].processSample (sample);
         }
 
         ++writePosition;
     }
+
+    for (auto& lowPass : filters)
+        Biquad::clearIfNotFinite (lowPass);
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 // Records the input in slices of equal length and, while one slice is being
 // recorded, plays the slice before it backwards with a linear fade at both ends
@@ -25,6 +26,25 @@ public:
     void updateLength();
     void updateFilter();
     void process (juce::AudioBuffer<float>& block, float tempo, bool isPlaying);
+
+    // updateLength in its two halves, for a caller that restarts the slice more
+    // than once before the next sample and wants memory only for the length
+    // that stands at the end: the length the parameter fields and bpm choose
+    // (zero or less when they give none, above maximumSliceSamples when it is
+    // too long to hold), and the restart with a length chosen.
+    int chosenLength() const noexcept;
+    void restart (int length);
+
+    // The tempo test's key: a tempo in truncated hundredths of a BPM.
+    static int tempoHundredths (float tempo) noexcept;
+
+    // Off the audio thread, while both slices are silent anyway (after prepare
+    // or a restart): writes zeros once over all the memory the slice buffers
+    // hold, so that the audio thread never touches a page of it first. prepare
+    // does it for the reserve; the owner does it again after the restarts that
+    // follow prepare, which may have grown the buffers beyond it. Memory
+    // written once is not written again.
+    void writeSliceMemory();
 
     float sampleRate = 44100.0f;
     juce::uint32 maximumBlockSize = 0;
@@ -50,9 +70,10 @@ public:
 
     std::array<juce::dsp::IIR::Filter<float>, 2> filters;
 
-    // Both slice buffers keep room for this much audio from prepare on, so a
-    // slice-length change up to it (2000 ms free, 1 BAR at 60 BPM) never
-    // allocates on the audio thread.
+    // Both slice buffers keep room for this much audio from prepare on, written
+    // once there, so that a slice up to it (2000 ms free, 1 BAR at 60 BPM,
+    // 2 BARS at 120 BPM) never allocates nor first touches a page of memory
+    // on the audio thread.
     static constexpr float reservedSliceSeconds = 4.0f;
 
     // Longest slice the engine will try to hold, per channel. Anything longer
@@ -86,13 +107,46 @@ public:
             && playbackBuffer.getNumChannels() == recordBuffer.getNumChannels();
     }
 
+    // The slices as the output sees them. A restart or a slice end clears no
+    // memory: the slice being recorded holds only what was recorded since it
+    // began (before writePosition), and the slice played after a restart is
+    // marked silent.
+    float recordedSample (int channel, int position) const noexcept
+    {
+        return position < writePosition ? recordBuffer.getSample (channel, position) : 0.0f;
+    }
+
+    float playedSample (int channel, int position) const noexcept
+    {
+        return playbackSilent ? 0.0f : playbackBuffer.getSample (channel, position);
+    }
+
 private:
-    void startNextSlice();
+    void startNextSlice() noexcept;
     void renderRun (juce::AudioBuffer<float>& block, int blockStart, int count);
     void renderRunSampleBySample (juce::AudioBuffer<float>& block, int blockStart, int count);
     void resizeSlices (int length);
-    void dropSlices() noexcept;
+    void dropSlices();
+    void layOutSlices (int length);
+    bool allocateSlices (int channels, int capacity);
+    void pointAtSliceMemory() noexcept;
+    void retire (juce::HeapBlock<float, true>& replaced) noexcept;
+    void zeroSliceMemory() noexcept;
     int divisionIndex() const noexcept;
+
+    bool playbackSilent = true;
+
+    // Both slice buffers refer to this memory: sliceChannelCount channels of
+    // each, sliceCapacity samples apiece, laid out one channel after another;
+    // sliceChannels holds where each of those channels starts.
+    juce::HeapBlock<float, true> sliceMemory;
+    std::vector<float*> sliceChannels;
+    int sliceChannelCount = 0;
+    int sliceCapacity = 0;
+    bool sliceMemoryWritten = false;
+
+    // Slice memory that growth replaced, held until the next prepare.
+    std::array<juce::HeapBlock<float, true>, 8> retiredSliceMemory;
 
     float coefficientsSampleRate = 0.0f;
     float coefficientsCutoff = 0.0f;

@@ -41,22 +41,35 @@ namespace ReversedRun
         const float* reversed;
     };
 
-    template <typename Gain>
-    void renderMono (Channel channel, int position, int count, Gain gain, Biquad& filter) noexcept
+    // What a run plays: the slice before, backwards, or the silence of a slice
+    // that a restart discarded, whose memory is never read.
+    struct Backwards
+    {
+        float operator() (const float* reversed, int j) const noexcept { return reversed[-j]; }
+    };
+
+    struct Silence
+    {
+        float operator() (const float*, int) const noexcept { return 0.0f; }
+    };
+
+    template <typename Gain, typename Played>
+    void renderMono (Channel channel, int position, int count, Gain gain, Played played, Biquad& filter) noexcept
     {
         auto f = filter;
 
         for (int j = 0; j < count; ++j)
         {
             channel.record[j] = channel.block[j];
-            channel.block[j] = f.process (channel.reversed[-j] * gain (position + j));
+            channel.block[j] = f.process (played (channel.reversed, j) * gain (position + j));
         }
 
         filter = f;
     }
 
-    template <typename Gain>
-    void renderStereo (Channel left, Channel right, int position, int count, Gain gain, Biquad& leftFilter, Biquad& rightFilter) noexcept
+    template <typename Gain, typename Played>
+    void renderStereo (Channel left, Channel right, int position, int count, Gain gain, Played played,
+                       Biquad& leftFilter, Biquad& rightFilter) noexcept
     {
         auto l = leftFilter;
         auto r = rightFilter;
@@ -68,8 +81,8 @@ namespace ReversedRun
             const auto inRight = right.block[j];
             left.record[j] = inLeft;
             right.record[j] = inRight;
-            const auto outLeft = l.process (left.reversed[-j] * g);
-            const auto outRight = r.process (right.reversed[-j] * g);
+            const auto outLeft = l.process (played (left.reversed, j) * g);
+            const auto outRight = r.process (played (right.reversed, j) * g);
             left.block[j] = outLeft;
             right.block[j] = outRight;
         }

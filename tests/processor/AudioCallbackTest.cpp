@@ -365,3 +365,26 @@ TEST (AudioCallback, ReversedAudioComesBackAfterOneSlice)
     for (size_t i = 0; i < 882; ++i)
         ASSERT_EQ (output[i], 0.0f);
 }
+
+TEST (AudioCallback, AChangeSettlesTheSliceAsTheHandlersThreeRestartsDo)
+{
+    // With a host tempo below zero the synced length is not positive, and a
+    // restart to it keeps the slice as long as it was; which length stands
+    // then depends on the restarts after "timeFree", "timeBpm" and "sync", in
+    // that order, each with the values written so far.
+    PreparedProcessor prepared (44100.0, 512);
+    prepared.playHead.bpm = -120.0;
+    setParameter (prepared.processor, syncId, 0.0f);
+
+    auto block = noiseBlock (2, 512, 15);
+    prepared.process (block);
+    ASSERT_EQ (prepared.processor.reverseEngine.recordBuffer.getNumSamples(), 8820);   // 200 ms free
+
+    // Both before the next block: the restart after "timeFree" takes 500 ms
+    // while "sync" is still off, the one after "sync" finds no synced length.
+    setParameter (prepared.processor, timeFreeId, 500.0f);
+    setParameter (prepared.processor, syncId, 1.0f);
+    prepared.process (block);
+
+    EXPECT_EQ (prepared.processor.reverseEngine.recordBuffer.getNumSamples(), 22050);
+}

@@ -116,10 +116,15 @@ TEST (ReverseEngine, PrepareSizesBothBuffersToTheBlockAndRestoresDefaults)
     {
         EXPECT_EQ (buffer->getNumChannels(), 2);
         EXPECT_EQ (buffer->getNumSamples(), 512);
+    }
 
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < 512; ++i)
-                ASSERT_EQ (buffer->getSample (ch, i), 0.0f);
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        for (int i = 0; i < 512; ++i)
+        {
+            ASSERT_EQ (engine.recordedSample (ch, i), 0.0f);
+            ASSERT_EQ (engine.playedSample (ch, i), 0.0f);
+        }
     }
 
     EXPECT_EQ (engine.timeFree, 200.0f);
@@ -307,10 +312,14 @@ TEST (ReverseEngine, StoppedTransportReturnsTheBlockAndRestartsEveryBlock)
     EXPECT_EQ (engine.writePosition, 0);
     EXPECT_EQ (engine.bpm, 120.0f);
 
-    for (auto* buffer : { &engine.recordBuffer, &engine.playbackBuffer })
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < buffer->getNumSamples(); ++i)
-                ASSERT_EQ (buffer->getSample (ch, i), 0.0f);
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        for (int i = 0; i < engine.recordBuffer.getNumSamples(); ++i)
+        {
+            ASSERT_EQ (engine.recordedSample (ch, i), 0.0f);
+            ASSERT_EQ (engine.playedSample (ch, i), 0.0f);
+        }
+    }
 }
 
 TEST (ReverseEngine, TempoIsResolvedInTruncatedHundredths)
@@ -330,8 +339,11 @@ TEST (ReverseEngine, TempoIsResolvedInTruncatedHundredths)
     EXPECT_EQ (engine.writePosition, 100);
     EXPECT_EQ (engine.bpm, 120.01f);
 
-    for (int i = 100; i < engine.recordBuffer.getNumSamples(); ++i)
-        ASSERT_EQ (engine.recordBuffer.getSample (0, i), 0.0f);
+    for (int i = 0; i < engine.recordBuffer.getNumSamples(); ++i)
+    {
+        ASSERT_EQ (engine.recordedSample (0, i), i < 100 ? 0.1f : 0.0f);
+        ASSERT_EQ (engine.playedSample (0, i), 0.0f);
+    }
 }
 
 TEST (ReverseEngine, StereoChannelsRunThroughIndependentFilters)

@@ -1,7 +1,9 @@
 #include "AudioThreadGuard.h"
 
 #include <dlfcn.h>
+#include <malloc.h>
 #include <pthread.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -28,6 +30,13 @@ namespace
             ++allocations;
     }
 
+    long minorPageFaults() noexcept
+    {
+        rusage usage {};
+        getrusage (RUSAGE_THREAD, &usage);
+        return usage.ru_minflt;
+    }
+
     void noteLock() noexcept
     {
         if (counting)
@@ -49,6 +58,13 @@ namespace
         cache.store (function, std::memory_order_release);
         return function;
     }
+
+    // glibc hands out memory that an earlier instance freed, already touched,
+    // for later large blocks once it has seen such blocks freed. A fixed
+    // threshold keeps every large block coming fresh from the kernel, so memory
+    // that the plug-in leaves untouched until the audio thread shows up as page
+    // faults whatever the tests ran before.
+    [[maybe_unused]] const bool largeBlocksComeFromTheKernel = mallopt (M_MMAP_THRESHOLD, 128 * 1024) == 1;
 
     using MutexFunction = int (*) (pthread_mutex_t*);
     using RwLockFunction = int (*) (pthread_rwlock_t*);
@@ -102,7 +118,7 @@ extern "C"
 namespace ferrowen::test
 {
     AudioThreadGuard::AudioThreadGuard()
-        : atStart { allocations, locks }
+        : atStart { allocations, locks, minorPageFaults() }
     {
         counting = true;
     }
@@ -114,6 +130,7 @@ namespace ferrowen::test
 
     AudioThreadCounts AudioThreadGuard::counts() const
     {
-        return { allocations - atStart.allocations, locks - atStart.locks };
+        const auto pageFaults = minorPageFaults();
+        return { allocations - atStart.allocations, locks - atStart.locks, pageFaults - atStart.pageFaults };
     }
 }

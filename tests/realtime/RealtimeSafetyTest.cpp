@@ -1,40 +1,32 @@
-#include "AudioThreadGuard.h"
-#include "support/TestHelpers.h"
+#include "CountedProcessing.h"
 
 #include "processor/ParameterIds.h"
 
+#include <mutex>
+
 using namespace ferrowen::test;
 
-namespace
+TEST (RealtimeSafety, TheCountersSeeAllocationsLocksAndPageFaults)
 {
-    // Processes one block the way the client layer would, counting only what
-    // happens inside processBlock on this (the audio) thread.
-    AudioThreadCounts processCounted (PreparedProcessor& prepared, juce::AudioBuffer<float>& block)
-    {
-        juce::MidiBuffer midi;
-        AudioThreadGuard guard;
-        prepared.processor.processBlock (block, midi);
-        return guard.counts();
-    }
+    constexpr size_t freshBytes = 4 << 20;   // comes straight from the kernel, untouched
+    auto* fresh = static_cast<volatile char*> (std::malloc (freshBytes));
 
-    struct Totals
-    {
-        long allocations = 0;
-        long locks = 0;
-
-        void add (AudioThreadCounts c) { allocations += c.allocations; locks += c.locks; }
-    };
-}
-
-TEST (RealtimeSafety, TheCountersSeeAllocationsAndLocks)
-{
     AudioThreadGuard guard;
     void* volatile memory = std::malloc (64);
     std::free (memory);
     std::mutex mutex;
     { std::lock_guard<std::mutex> lock (mutex); }
-    EXPECT_EQ (guard.counts().allocations, 1);
-    EXPECT_EQ (guard.counts().locks, 1);
+    const auto beforeTouch = guard.counts();
+
+    for (size_t i = 0; i < freshBytes; i += 4096)
+        fresh[i] = 1;
+
+    const auto afterTouch = guard.counts();
+    std::free (const_cast<char*> (fresh));
+
+    EXPECT_EQ (afterTouch.allocations, 1);
+    EXPECT_EQ (afterTouch.locks, 1);
+    EXPECT_GE (afterTouch.pageFaults - beforeTouch.pageFaults, (long) (freshBytes / 4096) / 2);
 }
 
 TEST (RealtimeSafety, SteadyStateNeitherAllocatesNorLocks)

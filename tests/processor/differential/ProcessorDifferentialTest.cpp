@@ -29,15 +29,18 @@ namespace
 
     class ProcessorDifferential : public ::testing::TestWithParam<CallbackSession> {};
 
-    // The engine fields the processor copies from the parameters, then one restart.
-    void copyParameters (MGFerrowenReverseEffectAudioProcessor& processor, ReverseEngine& engine)
+    // The parameter handler: all five fields copied, with a restart after each
+    // of the three that decide the slice length.
+    void copyParameters (MGFerrowenReverseEffectAudioProcessor& processor, ReferenceReverseEngine& engine)
     {
         engine.timeFree = parameterValue (processor, timeFreeId);
+        engine.updateLength();
         engine.timeBpm = parameterValue (processor, timeBpmId);
+        engine.updateLength();
         engine.sync = parameterValue (processor, syncId);
+        engine.updateLength();
         engine.filter = parameterValue (processor, filterId);
         engine.mix = parameterValue (processor, mixId);
-        engine.updateLength();
     }
 }
 
@@ -46,7 +49,7 @@ TEST_P (ProcessorDifferential, MatchesTheReferenceEngineAndMixBitForBit)
     const auto session = GetParam();
     PreparedProcessor host (session.sampleRate, session.blockSize, session.channels);
 
-    ReverseEngine reference;
+    ReferenceReverseEngine reference;
     reference.prepare ({ session.sampleRate, (juce::uint32) session.blockSize, (juce::uint32) session.channels });
     copyParameters (host.processor, reference);
 
@@ -78,8 +81,10 @@ TEST_P (ProcessorDifferential, MatchesTheReferenceEngineAndMixBitForBit)
             }
         }
 
+        // Now and then a host that reports a negative tempo: the slice then keeps
+        // a length the handler's restarts leave, which depends on their order.
         if (chance (0.02))
-            host.playHead.bpm = (double) between (60.0f, 400.0f);
+            host.playHead.bpm = (double) (chance (0.2) ? between (-200.0f, -1.0f) : between (60.0f, 400.0f));
 
         if (chance (host.playHead.isPlaying ? 0.03 : 0.2))
             host.playHead.isPlaying = ! host.playHead.isPlaying;
@@ -96,7 +101,7 @@ TEST_P (ProcessorDifferential, MatchesTheReferenceEngineAndMixBitForBit)
                 copyParameters (host.processor, reference);
 
             juce::AudioBuffer<float> wet (block);
-            processSampleBySample (reference, wet, (float) *host.playHead.bpm, host.playHead.isPlaying);
+            reference.process (wet, (float) *host.playHead.bpm, host.playHead.isPlaying);
 
             const auto m = reference.mix / 100.0f;
 

@@ -2,94 +2,181 @@
 
 #include "processor/ReverseEngine.h"
 
+#include <array>
 #include <cmath>
-#include <limits>
 
-// ReverseEngine::process written the plain way, one sample and one channel at
-// a time, step for step as the engine's behaviour is defined: the yardstick
-// the optimised engine must match bit for bit. It works on an engine's public
-// fields and calls only the engine's own updateFilter and updateLength, so two
-// engines given the same calls stay comparable sample by sample.
+// ReverseEngine written the plain way, one sample and one channel at a time,
+// step for step as the engine's behaviour is defined, with slice buffers of
+// its own that are cleared, resized and copied as the steps say: the yardstick
+// the optimised engine must match bit for bit. Beyond the defined steps it
+// follows the engine's stated choices where the definition leaves the choice
+// open: the cutoff is held below half the sample rate, a slice too long to
+// hold (or of a length that is not a number) leaves no slice, and a block the
+// engine cannot address keeps its input. It shares no code with the engine,
+// only those two limits.
 namespace ferrowen::test
 {
-    // Tempo in truncated hundredths of a BPM, saturating outside the int range.
-    inline int referenceTempoHundredths (float tempo)
+    class ReferenceReverseEngine
     {
-        const auto hundredths = tempo * 100.0f;
+    public:
+        float sampleRate = 44100.0f;
+        int numChannels = 0;
+        float bpm = 81.0f;
 
-        if (std::isnan (hundredths))
-            return std::numeric_limits<int>::min();
+        float timeFree = 200.0f;
+        float timeBpm = 13.0f;
+        float sync = 1.0f;
+        float filter = 20000.0f;
+        float mix = 100.0f;
 
-        if (hundredths >= 2147483648.0f)
-            return std::numeric_limits<int>::max();
+        float fadeMs = 10.0f;
 
-        if (hundredths <= -2147483648.0f)
-            return std::numeric_limits<int>::min() + 1;
+        // Quarter notes per division: 1/16 x 2^k for the straight values from
+        // 1/64 to 1/2, two thirds of that for the triplets and three halves
+        // for the dotted ones, then a bar of four and two bars.
+        const std::array<float, 20> divisionBeats { 1.0f / 24.0f, 1.0f / 16.0f, 3.0f / 32.0f,
+                                                    1.0f / 12.0f, 1.0f / 8.0f,  3.0f / 16.0f,
+                                                    1.0f / 6.0f,  1.0f / 4.0f,  3.0f / 8.0f,
+                                                    1.0f / 3.0f,  1.0f / 2.0f,  3.0f / 4.0f,
+                                                    2.0f / 3.0f,  1.0f,         3.0f / 2.0f,
+                                                    4.0f / 3.0f,  2.0f,         3.0f,
+                                                    4.0f,         8.0f };
 
-        return static_cast<int> (hundredths);
-    }
+        juce::AudioBuffer<float> recordBuffer;
+        juce::AudioBuffer<float> playbackBuffer;
+        int writePosition = 0;
+        int fadeSamples = 0;
 
-    inline void processSampleBySample (ReverseEngine& engine, juce::AudioBuffer<float>& block, float tempo, bool isPlaying)
-    {
-        engine.updateFilter();
+        std::array<juce::dsp::IIR::Filter<float>, 2> filters;
 
-        if (! isPlaying)
+        void prepare (const juce::dsp::ProcessSpec& spec)
         {
-            engine.updateLength();
-            return;
+            sampleRate = static_cast<float> (spec.sampleRate);
+            numChannels = static_cast<int> (spec.numChannels);
+
+            for (auto* buffer : { &recordBuffer, &playbackBuffer })
+            {
+                buffer->setSize (numChannels, static_cast<int> (spec.maximumBlockSize));
+                buffer->clear();
+            }
+
+            for (auto& lowPass : filters)
+            {
+                lowPass.prepare (spec);
+                lowPass.reset();
+            }
+
+            updateFilter();
+
+            if (sampleRate > 0.0f)
+            {
+                timeFree = 200.0f;
+                timeBpm = 13.0f;
+                sync = 1.0f;
+                filter = 20000.0f;
+                mix = 100.0f;
+            }
         }
 
-        const auto tempoKey = referenceTempoHundredths (tempo);
-
-        for (int i = 0; i < block.getNumSamples(); ++i)
+        void updateLength()
         {
-            auto& record = engine.recordBuffer;
-            auto& playback = engine.playbackBuffer;
+            // The sessions keep timeBpm within the table.
+            const auto syncLength = ((60.0f / bpm) * divisionBeats[(size_t) timeBpm]) * sampleRate;
+            const auto freeLength = (timeFree / 1000.0f) * sampleRate;
 
-            // Slice end: the recorded slice becomes the one played.
-            if (engine.writePosition >= record.getNumSamples())
+            if (numChannels > 0)
             {
-                playback.clear();
-                playback.setSize (record.getNumChannels(), record.getNumSamples());
+                const auto length = sync > 0.5f ? syncLength : freeLength;
 
-                for (int ch = 0; ch < record.getNumChannels(); ++ch)
-                    playback.copyFrom (ch, 0, record, ch, 0, record.getNumSamples());
-
-                record.clear();
-                engine.writePosition = 0;
+                if (std::isnan (length) || length > (float) ReverseEngine::maximumSliceSamples)
+                {
+                    recordBuffer.setSize (numChannels, 0);
+                    playbackBuffer.setSize (numChannels, 0);
+                }
+                else if (length >= 1.0f)
+                {
+                    recordBuffer.clear();
+                    recordBuffer.setSize (numChannels, static_cast<int> (length));
+                    playbackBuffer.clear();
+                    playbackBuffer.setSize (numChannels, static_cast<int> (length));
+                }
             }
 
-            // Tempo change: a restart.
-            if (referenceTempoHundredths (engine.bpm) != tempoKey)
-            {
-                engine.bpm = tempo;
-                engine.updateLength();
-            }
+            recordBuffer.clear();
+            playbackBuffer.clear();
+            writePosition = 0;
+            fadeSamples = static_cast<int> ((fadeMs / 1000.0f) * sampleRate);
+        }
 
-            // A block the engine cannot address keeps its remaining input.
-            if (! engine.hasSlice() || block.getNumChannels() > record.getNumChannels())
+        void updateFilter()
+        {
+            const auto cutoff = juce::jmin (filter, sampleRate * ReverseEngine::maximumCutoffRatio);
+
+            for (auto& lowPass : filters)
+                *lowPass.coefficients = *juce::dsp::IIR::Coefficients<float>::makeLowPass (static_cast<double> (sampleRate), cutoff, 1.2f);
+        }
+
+        void process (juce::AudioBuffer<float>& block, float tempo, bool isPlaying)
+        {
+            updateFilter();
+
+            if (! isPlaying)
+            {
+                updateLength();
                 return;
-
-            const auto position = engine.writePosition;
-            const auto length = playback.getNumSamples();
-            const auto fade = engine.fadeSamples;
-
-            for (int ch = 0; ch < block.getNumChannels(); ++ch)
-            {
-                auto* channel = block.getWritePointer (ch);
-                record.setSample (ch, position, channel[i]);
-
-                auto y = playback.getSample (ch, length - position - 1);
-
-                if (position < fade)
-                    y = y * (static_cast<float> (position) / static_cast<float> (fade));
-                else if (position > length - fade)
-                    y = y * (1.0f - static_cast<float> (position - (length - fade)) / static_cast<float> (fade));
-
-                channel[i] = engine.filters[(size_t) (ch & 1)].processSample (y);
             }
 
-            ++engine.writePosition;
+            // Tempos in truncated hundredths of a BPM, kept as whole floats; the
+            // sessions' tempos are all far inside the int range.
+            const auto tempoKey = std::trunc (tempo * 100.0f);
+
+            for (int i = 0; i < block.getNumSamples(); ++i)
+            {
+                // Slice end: the recorded slice becomes the one played.
+                if (writePosition >= recordBuffer.getNumSamples())
+                {
+                    playbackBuffer.clear();
+                    playbackBuffer.setSize (recordBuffer.getNumChannels(), recordBuffer.getNumSamples());
+
+                    for (int ch = 0; ch < recordBuffer.getNumChannels(); ++ch)
+                        playbackBuffer.copyFrom (ch, 0, recordBuffer, ch, 0, recordBuffer.getNumSamples());
+
+                    recordBuffer.clear();
+                    writePosition = 0;
+                }
+
+                // Tempo change: a restart.
+                if (std::trunc (bpm * 100.0f) != tempoKey)
+                {
+                    bpm = tempo;
+                    updateLength();
+                }
+
+                // A block the engine cannot address keeps its remaining input.
+                if (recordBuffer.getNumSamples() == 0 || block.getNumChannels() > recordBuffer.getNumChannels())
+                    return;
+
+                const auto position = writePosition;
+                const auto length = playbackBuffer.getNumSamples();
+                const auto fade = fadeSamples;
+
+                for (int ch = 0; ch < block.getNumChannels(); ++ch)
+                {
+                    auto* channel = block.getWritePointer (ch);
+                    recordBuffer.setSample (ch, position, channel[i]);
+
+                    auto y = playbackBuffer.getSample (ch, length - position - 1);
+
+                    if (position < fade)
+                        y = y * (static_cast<float> (position) / static_cast<float> (fade));
+                    else if (position > length - fade)
+                        y = y * (1.0f - static_cast<float> (position - (length - fade)) / static_cast<float> (fade));
+
+                    channel[i] = filters[(size_t) (ch & 1)].processSample (y);
+                }
+
+                ++writePosition;
+            }
         }
-    }
+    };
 }

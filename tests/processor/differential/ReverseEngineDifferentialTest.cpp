@@ -15,7 +15,7 @@
 
 namespace
 {
-    using ferrowen::test::processSampleBySample;
+    using ferrowen::test::ReferenceReverseEngine;
 
     struct Session
     {
@@ -109,23 +109,27 @@ namespace
         int phase = 0;
     };
 
-    std::optional<std::string> firstDifference (const juce::AudioBuffer<float>& expected, const juce::AudioBuffer<float>& actual, const char* what)
+    // The first sample at which a result differs from what the reference
+    // holds, compared bit for bit; sampleAt gives the result's sample.
+    template <typename SampleAt>
+    std::optional<std::string> firstDifference (const juce::AudioBuffer<float>& expected, int channels, int samples,
+                                                SampleAt&& sampleAt, const char* what)
     {
         std::ostringstream difference;
 
-        if (expected.getNumChannels() != actual.getNumChannels() || expected.getNumSamples() != actual.getNumSamples())
+        if (expected.getNumChannels() != channels || expected.getNumSamples() != samples)
         {
-            difference << what << ": size " << actual.getNumChannels() << "x" << actual.getNumSamples()
+            difference << what << ": size " << channels << "x" << samples
                        << ", expected " << expected.getNumChannels() << "x" << expected.getNumSamples();
             return difference.str();
         }
 
-        for (int ch = 0; ch < expected.getNumChannels(); ++ch)
+        for (int ch = 0; ch < channels; ++ch)
         {
-            for (int i = 0; i < expected.getNumSamples(); ++i)
+            for (int i = 0; i < samples; ++i)
             {
                 const auto e = expected.getSample (ch, i);
-                const auto a = actual.getSample (ch, i);
+                const auto a = sampleAt (ch, i);
 
                 if (std::memcmp (&e, &a, sizeof (float)) != 0)
                 {
@@ -137,6 +141,24 @@ namespace
         }
 
         return std::nullopt;
+    }
+
+    std::optional<std::string> firstDifference (const juce::AudioBuffer<float>& expected, const juce::AudioBuffer<float>& actual, const char* what)
+    {
+        return firstDifference (expected, actual.getNumChannels(), actual.getNumSamples(),
+                                [&] (int ch, int i) { return actual.getSample (ch, i); }, what);
+    }
+
+    // The engine's slices as its output will see them, against the reference's
+    // buffers, which hold exactly that.
+    std::optional<std::string> firstSliceDifference (const ReferenceReverseEngine& reference, const ReverseEngine& engine)
+    {
+        if (const auto difference = firstDifference (reference.recordBuffer, engine.recordBuffer.getNumChannels(), engine.recordBuffer.getNumSamples(),
+                                                     [&] (int ch, int i) { return engine.recordedSample (ch, i); }, "record buffer"))
+            return difference;
+
+        return firstDifference (reference.playbackBuffer, engine.playbackBuffer.getNumChannels(), engine.playbackBuffer.getNumSamples(),
+                                [&] (int ch, int i) { return engine.playedSample (ch, i); }, "playback buffer");
     }
 
     class ReverseEngineDifferential : public ::testing::TestWithParam<int> {};
@@ -152,27 +174,31 @@ TEST_P (ReverseEngineDifferential, MatchesTheSampleBySampleAlgorithmBitForBit)
     if (session.flushDenormals)
         noDenormals.emplace();
 
-    ReverseEngine optimised, reference;
+    ReverseEngine optimised;
+    ReferenceReverseEngine reference;
+
+    auto copyParameters = [&]
+    {
+        reference.timeFree = optimised.timeFree;
+        reference.timeBpm = optimised.timeBpm;
+        reference.sync = optimised.sync;
+        reference.filter = optimised.filter;
+        reference.mix = optimised.mix;
+    };
 
     auto prepareBoth = [&] (bool thenUpdateLength)
     {
         const juce::dsp::ProcessSpec spec { session.sampleRate, (juce::uint32) script.between (1, 4096), (juce::uint32) session.channels };
-
-        for (auto* engine : { &optimised, &reference })
-            engine->prepare (spec);
+        optimised.prepare (spec);
+        reference.prepare (spec);
 
         script.changeParameters (optimised);
+        copyParameters();
 
-        for (auto* engine : { &optimised, &reference })
+        if (thenUpdateLength)
         {
-            engine->timeFree = optimised.timeFree;
-            engine->timeBpm = optimised.timeBpm;
-            engine->sync = optimised.sync;
-            engine->filter = optimised.filter;
-            engine->mix = optimised.mix;
-
-            if (thenUpdateLength)
-                engine->updateLength();
+            optimised.updateLength();
+            reference.updateLength();
         }
     };
 
@@ -190,13 +216,8 @@ TEST_P (ReverseEngineDifferential, MatchesTheSampleBySampleAlgorithmBitForBit)
         if (script.chance (0.03))
         {
             script.changeParameters (optimised);
-            reference.timeFree = optimised.timeFree;
-            reference.timeBpm = optimised.timeBpm;
-            reference.sync = optimised.sync;
-            reference.filter = optimised.filter;
-            reference.mix = optimised.mix;
+            copyParameters();
 
-            // As the processor applies a change: one recomputation with all values in place.
             optimised.updateLength();
             reference.updateLength();
         }
@@ -219,7 +240,7 @@ TEST_P (ReverseEngineDifferential, MatchesTheSampleBySampleAlgorithmBitForBit)
         script.fill (input);
 
         juce::AudioBuffer<float> expected (input), actual (input);
-        processSampleBySample (reference, expected, tempo, playing);
+        reference.process (expected, tempo, playing);
         optimised.process (actual, tempo, playing);
         done += blockSize;
 
@@ -240,13 +261,8 @@ TEST_P (ReverseEngineDifferential, MatchesTheSampleBySampleAlgorithmBitForBit)
 
         // The slices themselves, now and then: the next blocks are played from them.
         if (blockIndex % 97 == 0)
-        {
-            if (const auto difference = firstDifference (reference.recordBuffer, optimised.recordBuffer, "record buffer"))
+            if (const auto difference = firstSliceDifference (reference, optimised))
                 FAIL() << *difference << " after " << where();
-
-            if (const auto difference = firstDifference (reference.playbackBuffer, optimised.playbackBuffer, "playback buffer"))
-                FAIL() << *difference << " after " << where();
-        }
     }
 }
 
