@@ -311,9 +311,11 @@ namespace
             return false;
         }
 
-        // About a twentieth of a second of JUCE's reader, reached by one value of
-        // some 90,000 references; millions of them would take it minutes.
-        static constexpr juce::uint64 maximumBytesCopied = juce::uint64 (1) << 34;
+        // Reached by one value of some 23,000 references, far beyond any value
+        // of a state but a few milliseconds of JUCE's reader on Linux and well
+        // under a second on Windows, whose heap makes the copying many times
+        // slower; millions of references would take it minutes.
+        static constexpr juce::uint64 maximumBytesCopied = juce::uint64 (1) << 30;
 
         juce::String::CharPointerType next;
         juce::uint64 bytesCopied = 0;

@@ -19,7 +19,7 @@
 // - elements nested at most maximumStateNesting deep, each with at most
 //   maximumStateAttributes attributes;
 // - attribute values whose building costs JUCE's reader a bounded number of
-//   bytes copied, in all (one value may hold some 90,000 references).
+//   bytes copied, in all (one value may hold some 23,000 references).
 // Whatever follows the root element is never read by JUCE, nor here.
 inline constexpr int maximumStateNesting = 32;      // the plug-in writes 2 levels
 inline constexpr int maximumStateAttributes = 64;   // and 2 attributes per element
