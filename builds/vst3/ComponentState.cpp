@@ -210,23 +210,25 @@ namespace ferrowen::vst3
         constexpr std::size_t chunkSize = 1 << 16;
         std::vector<char> state, chunk (chunkSize);
 
-        // A stream may hand over less than asked at any call; only a call that
-        // gives nothing, or fails, ends it. Only what a call gave joins the
-        // state: a stream handing over a byte a call must not cost the
-        // clearing of a whole chunk per byte.
+        // A stream may hand over less than asked at any call, and may answer
+        // a call that hands data over with another result than kResultOk
+        // (WaveLab's do); only a call that gives nothing ends it, whatever
+        // its answer. Only what a call gave joins the state: a stream handing
+        // over a byte a call must not cost the clearing of a whole chunk per
+        // byte.
         for (;;)
         {
             const auto wanted = std::min (chunkSize, maximumStateSize + 1 - state.size());
 
             int32 numRead = 0;
-            const auto result = stream.read (chunk.data(), static_cast<int32> (wanted), &numRead);
+            stream.read (chunk.data(), static_cast<int32> (wanted), &numRead);
             const auto counted = static_cast<std::size_t> (std::clamp<int32> (numRead, 0, static_cast<int32> (wanted)));
             state.insert (state.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t> (counted));
 
             if (state.size() > maximumStateSize)
                 return {};
 
-            if (result != kResultOk || counted == 0)
+            if (counted == 0)
                 break;
         }
 

@@ -23,8 +23,9 @@ namespace ferrowen::vst3
 
     // The host's stream from its start to its end, however the host hands it
     // over: in one piece or in chunks of any size, with or without
-    // ISizeableStream. Nothing when the stream cannot go to its start, is empty
-    // or holds more than maximumStateSize bytes.
+    // ISizeableStream, its reads answered kResultOk or not; the first read
+    // that hands nothing over ends it. Nothing when the stream cannot go to
+    // its start, is empty or holds more than maximumStateSize bytes.
     std::optional<std::vector<char>> readWholeState (Steinberg::IBStream& stream);
 
     // The state followed by JUCE's trailer (eight zero bytes, the private data,

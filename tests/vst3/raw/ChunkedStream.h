@@ -14,16 +14,20 @@ namespace ferrowen::test
     // A host's stream that hands its bytes over at most a chunk at a time, as
     // some hosts' file and network streams do. It may offer ISizeableStream,
     // and may report a size other than the true one (as some hosts do).
-    // A chunk size of 0 gives chunks of random sizes from 1 to 4096 bytes.
+    // A chunk size of 0 gives chunks of random sizes from 1 to 4096 bytes. It
+    // may answer every read with another result than kResultOk while still
+    // handing the bytes over (WaveLab's streams answer so).
     class ChunkedStream final : public HostObject<Steinberg::IBStream>,
                                 public Steinberg::ISizeableStream
     {
     public:
-        ChunkedStream (std::vector<char> bytesToRead, int chunkSizeToUse, bool offersSize, Steinberg::int64 reportedSizeToUse = -1)
+        ChunkedStream (std::vector<char> bytesToRead, int chunkSizeToUse, bool offersSize, Steinberg::int64 reportedSizeToUse = -1,
+                       Steinberg::tresult readAnswerToUse = Steinberg::kResultOk)
             : HostObject (Steinberg::IBStream_iid),
               chunkSize (chunkSizeToUse),
               sizeable (offersSize),
               reportedSize (reportedSizeToUse < 0 ? static_cast<Steinberg::int64> (bytesToRead.size()) : reportedSizeToUse),
+              readAnswer (readAnswerToUse),
               memory (std::move (bytesToRead))
         {
         }
@@ -46,7 +50,8 @@ namespace ferrowen::test
         Steinberg::tresult PLUGIN_API read (void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesRead) override
         {
             const auto chunk = chunkSize > 0 ? chunkSize : std::uniform_int_distribution<int> (1, 4096) (random);
-            return memory.read (buffer, std::min (numBytes, chunk), numBytesRead);
+            memory.read (buffer, std::min (numBytes, chunk), numBytesRead);
+            return readAnswer;
         }
 
         Steinberg::tresult PLUGIN_API write (void*, Steinberg::int32, Steinberg::int32*) override
@@ -79,6 +84,7 @@ namespace ferrowen::test
         const int chunkSize;
         const bool sizeable;
         const Steinberg::int64 reportedSize;
+        const Steinberg::tresult readAnswer;
         MemoryStream memory;
         std::mt19937 random { 7 };
     };

@@ -170,7 +170,9 @@ namespace ferrowen::test
 
     // JUCE's client wrote every chunk of a stream that reports its size to the
     // start of its buffer, so a state handed over piecemeal was lost while
-    // setState answered kResultOk.
+    // setState answered kResultOk. A stream may also answer a read that hands
+    // bytes over with another result than kResultOk; only a read that hands
+    // nothing over ends it.
     TEST_F (Vst3StateTest, StatesHandedOverInChunksRestoreWhole)
     {
         struct Delivery
@@ -179,6 +181,7 @@ namespace ferrowen::test
             int chunkSize;
             bool offersSize;
             Steinberg::int64 reportedSize;
+            tresult answer = kResultOk;
         };
 
         const auto size = static_cast<Steinberg::int64> (savedState.size());
@@ -189,24 +192,33 @@ namespace ferrowen::test
             { "1-byte chunks, unsized", 1, false, -1 },
             { "random chunks, sized at half", 0, true, size / 2 },
             { "100-byte chunks, sized at double", 100, true, size * 2 },
+            { "100-byte chunks, sized, answered kResultFalse", 100, true, -1, kResultFalse },
+            { "1-byte chunks, unsized, answered kResultFalse", 1, false, -1, kResultFalse },
+            { "7-byte chunks, sized, answered kInternalError", 7, true, -1, kInternalError },
         };
 
         for (const auto& delivery : deliveries)
         {
-            ChunkedStream stream (savedState, delivery.chunkSize, delivery.offersSize, delivery.reportedSize);
+            ChunkedStream stream (savedState, delivery.chunkSize, delivery.offersSize, delivery.reportedSize, delivery.answer);
             EXPECT_EQ (valuesAfterLoading (stream, savedState), saved) << delivery.name;
             EXPECT_EQ (target->saveState(), savedState) << delivery.name;
         }
     }
 
+    // However the stream answers its reads: the size limit also ends one that
+    // keeps handing bytes over.
     TEST_F (Vst3StateTest, EmptyOrOversizedStreamsChangeNothing)
     {
-        MemoryStream empty;
-        EXPECT_EQ (valuesAfterLoading (empty, {}, kResultFalse), held);
-
         const std::vector<char> oversized ((16 << 20) + 1, 'x');
-        ChunkedStream stream (oversized, 1 << 16, true);
-        EXPECT_EQ (valuesAfterLoading (stream, oversized, kResultFalse), held);
+
+        for (const auto answer : { kResultOk, kResultFalse })
+        {
+            ChunkedStream empty ({}, 1 << 16, false, -1, answer);
+            EXPECT_EQ (valuesAfterLoading (empty, {}, kResultFalse), held) << answer;
+
+            ChunkedStream stream (oversized, 1 << 16, true, -1, answer);
+            EXPECT_EQ (valuesAfterLoading (stream, oversized, kResultFalse), held) << answer;
+        }
     }
 
     // A NaN from the host, through process() or through setParamNormalized,
