@@ -1,7 +1,7 @@
 #include "PluginFactory.h"
 
 #include "PluginCompatibility.h"
-#include "StateCheckingComponent.h"
+#include "JuceClientClasses.h"
 
 #include <pluginterfaces/vst/vsttypes.h>
 
@@ -190,8 +190,8 @@ namespace ferrowen::vst3
         if (obj == nullptr)
             return kInvalidArgument;
 
-        if (cid != nullptr && iid != nullptr && isComponentClass (cid))
-            return createComponent (hostContext, iid, obj);
+        if (cid != nullptr && iid != nullptr && isJuceClientClass (cid))
+            return createJuceClientClass (hostContext, cid, iid, obj);
 
         if (cid == nullptr || iid == nullptr || ! sameId (cid, compatibilityClassId))
             return juceFactory->createInstance (cid, iid, obj);

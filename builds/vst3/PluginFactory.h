@@ -14,8 +14,8 @@ namespace ferrowen::vst3
 
     // The module's factory as hosts see it: JUCE's classes, in JUCE's order,
     // followed by the "Plugin Compatibility Class". Everything about JUCE's
-    // classes is answered by JUCE's factory, but the audio component is created
-    // as ours (StateCheckingComponent.h).
+    // classes is answered by JUCE's factory, but the audio component and the
+    // edit controller are created as ours (JuceClientClasses.h).
     class PluginFactory final : public Steinberg::IPluginFactory3
     {
     public:

@@ -11,18 +11,29 @@
 
 namespace ferrowen::test
 {
-    // The normalised values of all the controller's parameters (the plug-in's
-    // five and the client's bypass), in the controller's order.
-    inline std::vector<Steinberg::Vst::ParamValue> hostValues (HostedPlugin& plugin)
+    // The IDs of all the controller's parameters (the plug-in's five and the
+    // client's bypass), in the controller's order.
+    inline std::vector<Steinberg::Vst::ParamID> parameterIds (HostedPlugin& plugin)
     {
-        std::vector<Steinberg::Vst::ParamValue> values;
+        std::vector<Steinberg::Vst::ParamID> ids;
 
         for (Steinberg::int32 i = 0; i < plugin.controller->getParameterCount(); ++i)
         {
             Steinberg::Vst::ParameterInfo info {};
             plugin.controller->getParameterInfo (i, info);
-            values.push_back (plugin.controller->getParamNormalized (info.id));
+            ids.push_back (info.id);
         }
+
+        return ids;
+    }
+
+    // Their normalised values.
+    inline std::vector<Steinberg::Vst::ParamValue> hostValues (HostedPlugin& plugin)
+    {
+        std::vector<Steinberg::Vst::ParamValue> values;
+
+        for (const auto id : parameterIds (plugin))
+            values.push_back (plugin.controller->getParamNormalized (id));
 
         return values;
     }
@@ -30,12 +41,10 @@ namespace ferrowen::test
     // Sets them in the same order, as a host's edits do while the transport is stopped.
     inline void setHostValues (HostedPlugin& plugin, const std::vector<Steinberg::Vst::ParamValue>& values)
     {
-        for (Steinberg::int32 i = 0; i < plugin.controller->getParameterCount() && i < (Steinberg::int32) values.size(); ++i)
-        {
-            Steinberg::Vst::ParameterInfo info {};
-            plugin.controller->getParameterInfo (i, info);
-            plugin.controller->setParamNormalized (info.id, values[(size_t) i]);
-        }
+        const auto ids = parameterIds (plugin);
+
+        for (size_t i = 0; i < ids.size() && i < values.size(); ++i)
+            plugin.controller->setParamNormalized (ids[i], values[i]);
     }
 
     // How the state tests play audio: stereo at 44.1 kHz in blocks of up to

@@ -1,12 +1,16 @@
 #include "ChunkedStream.h"
 #include "StateHosting.h"
+#include "Vst3Ids.h"
 #include "Watchdog.h"
 
 #include "support/StateMutations.h"
 
+#include <pluginterfaces/vst/ivstchannelcontextinfo.h>
+#include <pluginterfaces/vst/ivstmidicontrollers.h>
 #include <pluginterfaces/vst/ivstunits.h>
 
 #include <limits>
+#include <string>
 
 namespace ferrowen::test
 {
@@ -29,6 +33,21 @@ namespace ferrowen::test
             blob.insert (blob.end(), text.begin(), text.end());
             blob.push_back (0);
             return blob;
+        }
+
+        // The text a host shows for each parameter: that of the value the controller holds.
+        std::vector<std::u16string> displayTexts (HostedPlugin& plugin)
+        {
+            std::vector<std::u16string> texts;
+
+            for (const auto id : parameterIds (plugin))
+            {
+                Vst::String128 text {};
+                plugin.controller->getParamStringByValue (id, plugin.controller->getParamNormalized (id), text);
+                texts.emplace_back (reinterpret_cast<const char16_t*> (text));
+            }
+
+            return texts;
         }
 
         // Two instances: one that saved a state, and one, switched on and
@@ -221,63 +240,144 @@ namespace ferrowen::test
         }
     }
 
-    // A NaN from the host, through process() or through setParamNormalized,
-    // leaves every parameter at its value: nothing changes in the audio or in
-    // the save.
-    TEST_F (Vst3StateTest, NotANumberFromTheHostChangesNothing)
+    // A value that is not finite from the host, through process() or to the
+    // controller, leaves every parameter, the bypass included, where it was:
+    // in the audio, in the save, and in what the controller answers and shows.
+    // JUCE's limiting to 0..1 passes NaN on; its bypass parameter took it as
+    // off, and its controller kept it for the host to read back.
+    TEST_F (Vst3StateTest, NonFiniteValuesFromTheHostChangeNothing)
     {
-        const auto notANumber = std::numeric_limits<double>::quiet_NaN();
-        const auto state = target->saveState();
+        const Vst::ParamValue nonFinite[] {
+            std::numeric_limits<double>::quiet_NaN(),
+            std::numeric_limits<double>::infinity(),
+            -std::numeric_limits<double>::infinity(),
+        };
 
-        for (Steinberg::int32 i = 0; i < 5; ++i)
+        const auto ids = parameterIds (*target);
+        ASSERT_EQ (ids.size(), 6u);
+
+        const auto describe = [] (double bypass, Vst::ParamID id, double value)
         {
-            Vst::ParameterInfo info {};
-            ASSERT_EQ (target->controller->getParameterInfo (i, info), kResultOk);
+            return "bypass " + std::to_string (bypass) + ", parameter " + std::to_string (id) + ", value " + std::to_string (value);
+        };
 
-            target->queueProcessorChange (info.id, notANumber);
-            EXPECT_TRUE (playsFiniteAudio (*target, noise, 256)) << "parameter " << i;
-            EXPECT_TRUE (playsFiniteAudio (*target, noise, 256)) << "parameter " << i;
-            EXPECT_EQ (target->saveState(), state) << "parameter " << i;
+        // Playing: the host's changes reach the processor through process() only.
+        for (const auto bypass : { 0.0, 1.0 })
+        {
+            ASSERT_TRUE (target->setParameter (bypassParameterId, bypass));
+            ASSERT_TRUE (playsFiniteAudio (*target, noise));
+            const auto state = target->saveState();
+            const auto values = hostValues (*target);
+
+            for (const auto id : ids)
+            {
+                for (const auto value : nonFinite)
+                {
+                    const auto context = describe (bypass, id, value);
+                    ASSERT_EQ (target->restoreState (state), kResultTrue);
+                    target->queueProcessorChange (id, value);
+                    EXPECT_TRUE (playsFiniteAudio (*target, noise, 256)) << context;
+                    EXPECT_TRUE (playsFiniteAudio (*target, noise, 256)) << context;
+                    EXPECT_EQ (target->saveState(), state) << context;
+
+                    // The controller following the component, as after a restore.
+                    MemoryStream forController (state);
+                    target->controller->setComponentState (&forController);
+                    EXPECT_EQ (hostValues (*target), values) << context;
+                }
+            }
         }
 
-        // JUCE passes host edits on to the processor only while the transport stands.
+        // Stopped: the controller's edits reach the processor.
         HostedPlugin idle (*factory);
         ASSERT_TRUE (idle.isReady());
         setHostValues (idle, heldValues);
-        const auto idleState = idle.saveState();
 
-        for (Steinberg::int32 i = 0; i < 5; ++i)
+        for (const auto bypass : { 0.0, 1.0 })
         {
-            Vst::ParameterInfo info {};
-            ASSERT_EQ (idle.controller->getParameterInfo (i, info), kResultOk);
-            idle.controller->setParamNormalized (info.id, notANumber);
-            EXPECT_EQ (idle.saveState(), idleState) << "parameter " << i;
+            // The values as a restore leaves them, which each case starts from.
+            ASSERT_EQ (idle.controller->setParamNormalized (bypassParameterId, bypass), kResultOk);
+            const auto state = idle.saveState();
+            ASSERT_EQ (idle.restoreState (state), kResultTrue);
+            const auto values = hostValues (idle);
+            const auto texts = displayTexts (idle);
+
+            for (const auto id : ids)
+            {
+                for (const auto value : nonFinite)
+                {
+                    const auto context = describe (bypass, id, value);
+                    ASSERT_EQ (idle.restoreState (state), kResultTrue);
+                    EXPECT_EQ (idle.controller->setParamNormalized (id, value), kResultFalse) << context;
+                    EXPECT_EQ (hostValues (idle), values) << context;
+                    EXPECT_EQ (displayTexts (idle), texts) << context;
+                    EXPECT_EQ (idle.saveState(), state) << context;
+                }
+            }
         }
 
         ASSERT_TRUE (startPlaying (idle));
         EXPECT_TRUE (playsFiniteAudio (idle, noise));
     }
 
-    // The component is JUCE's class with one method overridden: however a host
-    // reaches it, it is one object.
-    TEST_F (Vst3StateTest, EveryInterfaceOfTheComponentLeadsToOneObject)
+    // Within a block, a parameter takes the last finite value the host sent,
+    // and a change beside a non-finite one still lands.
+    TEST_F (Vst3StateTest, ABlockTakesTheLastFiniteValueOfEachParameter)
     {
-        const TUID* const interfaces[] {
+        const auto mix = vst3ParameterIdOf (U"mix");
+        const auto timeFree = vst3ParameterIdOf (U"timeFree");
+        const auto filter = vst3ParameterIdOf (U"filter");
+        const auto notANumber = std::numeric_limits<double>::quiet_NaN();
+
+        HostedPlugin reference (*factory);
+        ASSERT_TRUE (reference.isReady());
+        setHostValues (reference, heldValues);
+        ASSERT_TRUE (startPlaying (reference));
+        reference.queueProcessorChange (mix, 0.85);
+        reference.queueProcessorChange (timeFree, 0.9);
+        ASSERT_TRUE (playsFiniteAudio (reference, noise));
+
+        target->queueProcessorChange (mix, 0.2);
+        target->queueProcessorChange (mix, 0.85);
+        target->queueProcessorChange (mix, notANumber);
+        target->queueProcessorChange (filter, notANumber);
+        target->queueProcessorChange (timeFree, 0.9);
+        ASSERT_TRUE (playsFiniteAudio (*target, noise));
+
+        EXPECT_EQ (target->saveState(), reference.saveState());
+    }
+
+    // The component and the controller are JUCE's classes with a few methods
+    // overridden: however a host reaches either, it is one object.
+    TEST_F (Vst3StateTest, EveryInterfaceOfTheComponentOrControllerLeadsToOneObject)
+    {
+        const std::vector<const TUID*> componentInterfaces {
             &FUnknown_iid, &IPluginBase_iid, &Vst::IComponent_iid, &Vst::IAudioProcessor_iid,
             &Vst::IUnitInfo_iid, &Vst::IConnectionPoint_iid, &Vst::IProcessContextRequirements_iid,
         };
+        const std::vector<const TUID*> controllerInterfaces {
+            &FUnknown_iid, &IPluginBase_iid, &Vst::IEditController_iid, &Vst::IEditController2_iid,
+            &Vst::IUnitInfo_iid, &Vst::IConnectionPoint_iid, &Vst::IMidiMapping_iid, &Vst::ChannelContext::IInfoListener_iid,
+        };
+        const std::pair<FUnknown*, const std::vector<const TUID*>&> objects[] {
+            { target->component, componentInterfaces },
+            { target->controller, controllerInterfaces },
+        };
 
-        const auto identity = queryAs<FUnknown> (target->component, FUnknown_iid);
-        ASSERT_NE (identity, nullptr);
-
-        for (const auto* first : interfaces)
+        for (const auto& [object, interfaces] : objects)
         {
-            const auto reached = queryAs<FUnknown> (target->component, *first);
-            ASSERT_NE (reached, nullptr);
-            EXPECT_EQ (queryAs<FUnknown> (reached, FUnknown_iid).get(), identity.get());
+            const auto identity = queryAs<FUnknown> (object, FUnknown_iid);
+            ASSERT_NE (identity, nullptr);
 
-            for (const auto* second : interfaces)
-                EXPECT_EQ (queryAs<FUnknown> (reached, *second).get(), queryAs<FUnknown> (target->component, *second).get());
+            for (const auto* first : interfaces)
+            {
+                const auto reached = queryAs<FUnknown> (object, *first);
+                ASSERT_NE (reached, nullptr);
+                EXPECT_EQ (queryAs<FUnknown> (reached, FUnknown_iid).get(), identity.get());
+
+                for (const auto* second : interfaces)
+                    EXPECT_EQ (queryAs<FUnknown> (reached, *second).get(), queryAs<FUnknown> (object, *second).get());
+            }
         }
     }
 }
