@@ -262,7 +262,8 @@ TEST (SavedState, AcceptedBlobVariants)
     }
 }
 
-// What a document does to a processor whose parameters all differ from their defaults.
+// What a document does to a processor whose parameters all differ from their
+// defaults, or hold the values given.
 TEST (SavedState, RestoredDocuments)
 {
     struct Case
@@ -270,6 +271,7 @@ TEST (SavedState, RestoredDocuments)
         const char* name;
         std::string children;
         ParameterValues expected;
+        ParameterValues held = marked;
     };
 
     const std::vector<Case> cases {
@@ -288,6 +290,16 @@ TEST (SavedState, RestoredDocuments)
           R"(<PARAM id="timeFree" value="5000"/><PARAM id="mix" value="-10"/><PARAM id="timeBpm" value="13.4"/>)"
           R"(<PARAM id="filter" value="3"/><PARAM id="sync" value="7"/>)",
           { 2000.0f, 13.0f, 1.0f, 20.0f, 0.0f } },
+        // The parameter does not move, so JUCE writes nothing back to the element.
+        { "values outside the range while the parameters hold where they land",
+          R"(<PARAM id="timeFree" value="5000"/><PARAM id="timeBpm" value="812"/><PARAM id="mix" value="-10"/>)"
+          R"(<PARAM id="filter" value="3"/><PARAM id="sync" value="7"/>)",
+          { 2000.0f, 19.0f, 1.0f, 20.0f, 0.0f },
+          { 2000.0f, 19.0f, 1.0f, 20.0f, 0.0f } },
+        { "values between the steps while the parameters hold the nearest step",
+          R"(<PARAM id="mix" value="33.333"/><PARAM id="timeFree" value="300.4"/><PARAM id="timeBpm" value="2.4"/>)",
+          { 300.0f, 2.0f, 0.0f, 1500.0f, 33.33f },
+          { 300.0f, 2.0f, 0.0f, 1500.0f, 33.33f } },
         { "unreadable values read as 0",
           R"(<PARAM id="timeFree" value="abc"/><PARAM id="mix" value="nan"/><PARAM id="filter" value="-NaN"/>)",
           { 20.0f, 4.0f, 0.0f, 20.0f, 0.0f } },
@@ -318,8 +330,11 @@ TEST (SavedState, RestoredDocuments)
 
     for (const auto& c : cases)
     {
+        // Saved once before the restore, as hosts do: JUCE then holds the
+        // values in its state already and has nothing left to write there.
         MGFerrowenReverseEffectAudioProcessor processor;
-        setParameters (processor, marked);
+        setParameters (processor, c.held);
+        savedState (processor);
         restoreState (processor, stateBlob (parametersDocument (c.children)));
         EXPECT_EQ (parameterValues (processor), asHeld (c.expected)) << c.name;
 
