@@ -10,7 +10,9 @@ namespace ferrowen::vst3
     // takes only the last point of each queue, so a parameter takes the last
     // finite value of the block, or keeps its value. (JUCE limits a value to
     // 0..1 with jlimit, which passes NaN on: its bypass parameter took NaN as
-    // off, and a NaN reached the processor's parameters.)
+    // off, and a NaN reached the processor's parameters.) Infinities are left
+    // out too, as the edit controller refuses them: what plays stays what the
+    // host reads back.
     //
     // Lives in the component and serves its process() calls, on the audio
     // thread: it allocates nothing and takes no lock. It has one queue view,
