@@ -68,13 +68,16 @@ void ReverseEngine::prepare (const juce::dsp::ProcessSpec& spec)
 
     const auto blockSamples = static_cast<int> (juce::jmin (maximumBlockSize, (juce::uint32) maximumSliceSamples));
     const auto channels = juce::jmax (0, numChannels);
-    const auto reserved = truncateToSamples (reservedSliceSeconds * sampleRate);
-    const auto capacity = juce::jlimit (blockSamples, maximumSliceSamples, juce::jmin (reserved, maximumSliceSamples) + 1);
 
-    // The reserve. Memory that longer slices took beyond it is given back
-    // here, off the audio thread.
-    for (auto& retired : retiredSliceMemory)
-        retired.free();
+    // The reserve, sized for a rate that can be real: a rate that is not a
+    // finite positive number gets none, and one beyond the highest in use
+    // gets that rate's, rather than the largest slice the engine can hold
+    // (gigabytes, all written below). Longer slices grow when they come.
+    const auto reserveRate = sampleRate > 0.0f && std::isfinite (sampleRate) ? juce::jmin (sampleRate, maximumReservedSampleRate) : 0.0f;
+    const auto reserved = truncateToSamples (reservedSliceSeconds * reserveRate);
+    const auto capacity = juce::jlimit (blockSamples, maximumSliceSamples, reserved + 1);
+
+    freeRetiredSliceMemory();
 
     sliceChannels.assign ((size_t) juce::jmax (1, 2 * channels), nullptr);
 
@@ -251,6 +254,12 @@ void ReverseEngine::writeSliceMemory()
     // cost that block far more than its samples.
     if (! sliceMemoryWritten)
         zeroSliceMemory();
+}
+
+void ReverseEngine::freeRetiredSliceMemory() noexcept
+{
+    for (auto& retired : retiredSliceMemory)
+        retired.free();
 }
 
 void ReverseEngine::zeroSliceMemory() noexcept

@@ -46,6 +46,9 @@ public:
     // written once is not written again.
     void writeSliceMemory();
 
+    // The slice memory held: samples per channel of each slice buffer.
+    int sliceCapacitySamples() const noexcept { return sliceCapacity; }
+
     float sampleRate = 44100.0f;
     juce::uint32 maximumBlockSize = 0;
     int numChannels = 0;
@@ -75,6 +78,10 @@ public:
     // 2 BARS at 120 BPM) never allocates nor first touches a page of memory
     // on the audio thread.
     static constexpr float reservedSliceSeconds = 4.0f;
+
+    // The highest sample rate the reserve is sized for; at a higher one the
+    // reserve is that rate's, and longer slices grow as any beyond it do.
+    static constexpr float maximumReservedSampleRate = 768000.0f;
 
     // Longest slice the engine will try to hold, per channel. Anything longer
     // (or a length that is not a number) leaves the engine without a slice:
@@ -132,6 +139,7 @@ private:
     void pointAtSliceMemory() noexcept;
     void retire (juce::HeapBlock<float, true>& replaced) noexcept;
     void zeroSliceMemory() noexcept;
+    void freeRetiredSliceMemory() noexcept;
     int divisionIndex() const noexcept;
 
     bool playbackSilent = true;
