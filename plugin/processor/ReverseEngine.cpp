@@ -236,8 +236,9 @@ void ReverseEngine::retire (juce::HeapBlock<float, true>& replaced) noexcept
 {
     // Giving written memory back to the kernel can cost more than a whole
     // block (up to a millisecond for the reserve at 96 kHz on the machine the
-    // benchmarks ran on), so the memory that growth replaces is kept until the
-    // next prepare. Only once all the slots are taken does it go at once.
+    // benchmarks ran on), so the memory that growth replaces on the audio
+    // thread is kept until it can be given back off it. Only once all the
+    // slots are taken does it go at once.
     for (auto& retired : retiredSliceMemory)
     {
         if (retired == nullptr)
@@ -250,6 +251,10 @@ void ReverseEngine::retire (juce::HeapBlock<float, true>& replaced) noexcept
 
 void ReverseEngine::writeSliceMemory()
 {
+    // The memory that the restarts since prepare grew past, the reserve
+    // written there among it, would otherwise stay until the next prepare.
+    freeRetiredSliceMemory();
+
     // The kernel maps memory on its first touch, which inside a block would
     // cost that block far more than its samples.
     if (! sliceMemoryWritten)
@@ -260,6 +265,12 @@ void ReverseEngine::freeRetiredSliceMemory() noexcept
 {
     for (auto& retired : retiredSliceMemory)
         retired.free();
+}
+
+int ReverseEngine::retiredSliceBlocks() const noexcept
+{
+    return (int) std::count_if (retiredSliceMemory.begin(), retiredSliceMemory.end(),
+                                [] (const auto& retired) { return retired != nullptr; });
 }
 
 void ReverseEngine::zeroSliceMemory() noexcept

@@ -40,14 +40,17 @@ public:
 
     // Off the audio thread, while both slices are silent anyway (after prepare
     // or a restart): writes zeros once over all the memory the slice buffers
-    // hold, so that the audio thread never touches a page of it first. prepare
-    // does it for the reserve; the owner does it again after the restarts that
-    // follow prepare, which may have grown the buffers beyond it. Memory
-    // written once is not written again.
+    // hold, so that the audio thread never touches a page of it first, and
+    // gives back the memory that growth replaced. prepare does it for the
+    // reserve; the owner does it again after the restarts that follow
+    // prepare, which may have grown the buffers beyond it. Memory written
+    // once is not written again.
     void writeSliceMemory();
 
-    // The slice memory held: samples per channel of each slice buffer.
+    // The slice memory held: samples per channel of each slice buffer, and
+    // the blocks that growth replaced and that wait to be given back.
     int sliceCapacitySamples() const noexcept { return sliceCapacity; }
+    int retiredSliceBlocks() const noexcept;
 
     float sampleRate = 44100.0f;
     juce::uint32 maximumBlockSize = 0;
@@ -153,7 +156,8 @@ private:
     int sliceCapacity = 0;
     bool sliceMemoryWritten = false;
 
-    // Slice memory that growth replaced, held until the next prepare.
+    // Slice memory that growth replaced, held until prepare or
+    // writeSliceMemory gives it back off the audio thread.
     std::array<juce::HeapBlock<float, true>, 8> retiredSliceMemory;
 
     float coefficientsSampleRate = 0.0f;

@@ -1,7 +1,10 @@
 // The slice memory that activation leaves: a reserve sized for a rate that can
-// be real, whatever rate the host reports.
+// be real, whatever rate the host reports, and none of the memory that the
+// parameters copied at activation grew the slices past.
 
 #include "support/TestHelpers.h"
+
+#include "processor/ParameterIds.h"
 
 #include <limits>
 
@@ -80,4 +83,19 @@ TEST (SliceReserve, ASliceBeyondTheBoundedReserveStillGrows)
     auto block = noiseBlock (1, blockSize, 4);
     engine.process (block, 120.0f, true);
     EXPECT_EQ (engine.writePosition, blockSize);
+}
+
+// A project reopened with 2 BARS: at the engine's initial 81 BPM the slice is
+// 284,444 samples at 48 kHz, past the reserve of 192,001, so activation grows
+// it. The reserve it replaced, written just before, is given back there.
+TEST (SliceReserve, ActivationKeepsNoMemoryItsParametersGrewPast)
+{
+    PreparedProcessor prepared (48000.0, blockSize);
+    setParameter (prepared.processor, timeBpmId, 19.0f);
+    prepared.processor.prepareToPlay (48000.0, blockSize);
+
+    const auto& engine = prepared.processor.reverseEngine;
+    EXPECT_EQ (engine.recordBuffer.getNumSamples(), 284444);
+    EXPECT_GT (engine.sliceCapacitySamples(), 192001);
+    EXPECT_EQ (engine.retiredSliceBlocks(), 0);
 }
