@@ -68,13 +68,16 @@ void ReverseEngine::prepare (const juce::dsp::ProcessSpec& spec)
 
     const auto blockSamples = static_cast<int> (juce::jmin (maximumBlockSize, (juce::uint32) maximumSliceSamples));
     const auto channels = juce::jmax (0, numChannels);
-    const auto reserved = truncateToSamples (reservedSliceSeconds * sampleRate);
-    const auto capacity = juce::jlimit (blockSamples, maximumSliceSamples, juce::jmin (reserved, maximumSliceSamples) + 1);
 
-    // The reserve. Memory that longer slices took beyond it is given back
-    // here, off the audio thread.
-    for (auto& retired : retiredSliceMemory)
-        retired.free();
+    // The reserve, sized for a rate that can be real: a rate that is not a
+    // finite positive number gets none, and one beyond the highest in use
+    // gets that rate's, rather than the largest slice the engine can hold
+    // (gigabytes, all written below). Longer slices grow when they come.
+    const auto reserveRate = sampleRate > 0.0f && std::isfinite (sampleRate) ? juce::jmin (sampleRate, maximumReservedSampleRate) : 0.0f;
+    const auto reserved = truncateToSamples (reservedSliceSeconds * reserveRate);
+    const auto capacity = juce::jlimit (blockSamples, maximumSliceSamples, reserved + 1);
+
+    freeRetiredSliceMemory();
 
     sliceChannels.assign ((size_t) juce::jmax (1, 2 * channels), nullptr);
 
@@ -233,8 +236,9 @@ void ReverseEngine::retire (juce::HeapBlock<float, true>& replaced) noexcept
 {
     // Giving written memory back to the kernel can cost more than a whole
     // block (up to a millisecond for the reserve at 96 kHz on the machine the
-    // benchmarks ran on), so the memory that growth replaces is kept until the
-    // next prepare. Only once all the slots are taken does it go at once.
+    // benchmarks ran on), so the memory that growth replaces on the audio
+    // thread is kept until it can be given back off it. Only once all the
+    // slots are taken does it go at once.
     for (auto& retired : retiredSliceMemory)
     {
         if (retired == nullptr)
@@ -247,10 +251,26 @@ void ReverseEngine::retire (juce::HeapBlock<float, true>& replaced) noexcept
 
 void ReverseEngine::writeSliceMemory()
 {
+    // The memory that the restarts since prepare grew past, the reserve
+    // written there among it, would otherwise stay until the next prepare.
+    freeRetiredSliceMemory();
+
     // The kernel maps memory on its first touch, which inside a block would
     // cost that block far more than its samples.
     if (! sliceMemoryWritten)
         zeroSliceMemory();
+}
+
+void ReverseEngine::freeRetiredSliceMemory() noexcept
+{
+    for (auto& retired : retiredSliceMemory)
+        retired.free();
+}
+
+int ReverseEngine::retiredSliceBlocks() const noexcept
+{
+    return (int) std::count_if (retiredSliceMemory.begin(), retiredSliceMemory.end(),
+                                [] (const auto& retired) { return retired != nullptr; });
 }
 
 void ReverseEngine::zeroSliceMemory() noexcept

@@ -40,11 +40,17 @@ public:
 
     // Off the audio thread, while both slices are silent anyway (after prepare
     // or a restart): writes zeros once over all the memory the slice buffers
-    // hold, so that the audio thread never touches a page of it first. prepare
-    // does it for the reserve; the owner does it again after the restarts that
-    // follow prepare, which may have grown the buffers beyond it. Memory
-    // written once is not written again.
+    // hold, so that the audio thread never touches a page of it first, and
+    // gives back the memory that growth replaced. prepare does it for the
+    // reserve; the owner does it again after the restarts that follow
+    // prepare, which may have grown the buffers beyond it. Memory written
+    // once is not written again.
     void writeSliceMemory();
+
+    // The slice memory held: samples per channel of each slice buffer, and
+    // the blocks that growth replaced and that wait to be given back.
+    int sliceCapacitySamples() const noexcept { return sliceCapacity; }
+    int retiredSliceBlocks() const noexcept;
 
     float sampleRate = 44100.0f;
     juce::uint32 maximumBlockSize = 0;
@@ -75,6 +81,10 @@ public:
     // 2 BARS at 120 BPM) never allocates nor first touches a page of memory
     // on the audio thread.
     static constexpr float reservedSliceSeconds = 4.0f;
+
+    // The highest sample rate the reserve is sized for; at a higher one the
+    // reserve is that rate's, and longer slices grow as any beyond it do.
+    static constexpr float maximumReservedSampleRate = 768000.0f;
 
     // Longest slice the engine will try to hold, per channel. Anything longer
     // (or a length that is not a number) leaves the engine without a slice:
@@ -132,6 +142,7 @@ private:
     void pointAtSliceMemory() noexcept;
     void retire (juce::HeapBlock<float, true>& replaced) noexcept;
     void zeroSliceMemory() noexcept;
+    void freeRetiredSliceMemory() noexcept;
     int divisionIndex() const noexcept;
 
     bool playbackSilent = true;
@@ -145,7 +156,8 @@ private:
     int sliceCapacity = 0;
     bool sliceMemoryWritten = false;
 
-    // Slice memory that growth replaced, held until the next prepare.
+    // Slice memory that growth replaced, held until prepare or
+    // writeSliceMemory gives it back off the audio thread.
     std::array<juce::HeapBlock<float, true>, 8> retiredSliceMemory;
 
     float coefficientsSampleRate = 0.0f;

@@ -77,12 +77,12 @@ INSTANTIATE_TEST_SUITE_P (AudioCallback, NonFiniteInput, ::testing::ValuesIn (ca
 TEST (NonFiniteInputOnFourChannels, LeavesTheOutputFiniteAgainWithinTwoSlicesAndABlock)
 {
     constexpr int blockSize = 256;
+    constexpr int sliceLength = 2205;   // 50 ms at 44.1 kHz
     ReverseEngine engine;
     engine.prepare ({ 44100.0, (juce::uint32) blockSize, 4 });
     engine.sync = 0.0f;
-    engine.timeFree = 50.0f;   // 2205 samples
+    engine.timeFree = 50.0f;
     engine.updateLength();
-    const auto sliceLength = engine.recordBuffer.getNumSamples();
 
     for (int start = 0; start < 20 * sliceLength; start += blockSize)
     {
