@@ -33,6 +33,8 @@ namespace ferrowen::test
         constexpr int defaultRounds = 3000;
         constexpr unsigned defaultSeed = 20261213;
 
+        // A round takes well under a millisecond in the Linux module and a few
+        // under Wine: one past the limit is a hang.
         constexpr std::chrono::seconds roundLimit {
            #if defined (_WIN32)
             60
@@ -479,7 +481,7 @@ namespace ferrowen::test
             watchdog.stop();
         }
 
-        std::cout << rounds << " rounds: " << hostileEdits << " edits outside 0..1 (" << refusedEdits << " refused), "
+        std::cout << rounds << " rounds over " << listed.size() << " listed parameters: " << hostileEdits << " edits outside 0..1 (" << refusedEdits << " refused), "
                   << emptyBlocks << " empty blocks, " << oversizedBlocks << " past the prepared size\n";
     }
 }
