@@ -481,7 +481,8 @@ namespace ferrowen::test
             watchdog.stop();
         }
 
-        std::cout << rounds << " rounds over " << listed.size() << " listed parameters: " << hostileEdits << " edits outside 0..1 (" << refusedEdits << " refused), "
+        std::cout << rounds << " rounds over " << listed.size() << " listed parameters: "
+                  << hostileEdits << " edits outside 0..1 (" << refusedEdits << " refused), "
                   << emptyBlocks << " empty blocks, " << oversizedBlocks << " past the prepared size\n";
     }
 }
