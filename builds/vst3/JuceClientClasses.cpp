@@ -7,6 +7,7 @@
 #include "FiniteParameterChanges.h"
 #include "JuceClientClasses.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -46,22 +47,69 @@ namespace ferrowen::vst3
             // Audio thread.
             tresult PLUGIN_API process (Vst::ProcessData& data) override
             {
-                if (data.inputParameterChanges == nullptr)
-                    return JuceVST3Component::process (data);
+                auto checked = data;
 
-                auto withFiniteChanges = data;
-                finiteChanges.view (*data.inputParameterChanges);
-                withFiniteChanges.inputParameterChanges = &finiteChanges;
-                return JuceVST3Component::process (withFiniteChanges);
+                if (data.inputParameterChanges != nullptr)
+                {
+                    finiteChanges.view (*data.inputParameterChanges);
+                    checked.inputParameterChanges = &finiteChanges;
+                }
+
+                if (fitsPreparedBlock (data))
+                    return JuceVST3Component::process (checked);
+
+                // JUCE's client copies the block into buffers of the prepared
+                // size and wrote past them. Such a block plays silence; its
+                // parameter changes still count, handed over the way JUCE takes
+                // them without audio.
+                silenceOutputs (data);
+                checked.numSamples = 0;
+                checked.numInputs = 0;
+                checked.numOutputs = 0;
+                JuceVST3Component::process (checked);
+                return kResultFalse;
             }
 
         private:
+            bool fitsPreparedBlock (const Vst::ProcessData& data) const noexcept
+            {
+                return data.numSamples >= 0 && data.numSamples <= getPluginInstance().getBlockSize();
+            }
+
+            static void silenceOutputs (Vst::ProcessData& data) noexcept
+            {
+                if (data.outputs == nullptr || data.numSamples <= 0)
+                    return;
+
+                const auto numSamples = static_cast<size_t> (data.numSamples);
+
+                for (int32 bus = 0; bus < data.numOutputs; ++bus)
+                {
+                    auto& buffers = data.outputs[bus];
+
+                    for (int32 channel = 0; channel < buffers.numChannels; ++channel)
+                    {
+                        if (data.symbolicSampleSize == Vst::kSample64 && buffers.channelBuffers64 != nullptr
+                            && buffers.channelBuffers64[channel] != nullptr)
+                            std::fill_n (buffers.channelBuffers64[channel], numSamples, 0.0);
+                        else if (data.symbolicSampleSize == Vst::kSample32 && buffers.channelBuffers32 != nullptr
+                                 && buffers.channelBuffers32[channel] != nullptr)
+                            std::fill_n (buffers.channelBuffers32[channel], numSamples, 0.0f);
+                    }
+
+                    buffers.silenceFlags = buffers.numChannels >= 64 ? ~uint64 (0) : (uint64 (1) << buffers.numChannels) - 1;
+                }
+            }
+
             FiniteParameterChanges finiteChanges;
         };
 
         // JUCE's parameters limit a host's value to 0..1 with jlimit, which
         // passes NaN on: the controller kept it, answered it back to the host,
         // which showed "nan" while the processor played on with the old value.
+        // The texts went the same way: a host asking for the text of NaN was
+        // shown "nan" or "nan Hz". A value that is not finite is no value a
+        // parameter can hold, so it has no text either.
         class FiniteValueController final : public juce::JuceVST3EditController
         {
         public:
@@ -73,6 +121,19 @@ namespace ferrowen::vst3
                     return kResultFalse;
 
                 return JuceVST3EditController::setParamNormalized (id, value);
+            }
+
+            tresult PLUGIN_API getParamStringByValue (Vst::ParamID id, Vst::ParamValue value, Vst::String128 text) override
+            {
+                if (! std::isfinite (value))
+                {
+                    if (text != nullptr)
+                        text[0] = 0;
+
+                    return kResultFalse;
+                }
+
+                return JuceVST3EditController::getParamStringByValue (id, value, text);
             }
         };
 

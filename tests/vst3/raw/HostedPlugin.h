@@ -78,6 +78,10 @@ namespace ferrowen::test
         // host sends through process() apart from the controller.
         void queueProcessorChange (Steinberg::Vst::ParamID id, double normalisedValue);
 
+        // The changes the next block hands to the processor, for queues of
+        // several points at any offsets.
+        ParameterChanges& nextBlockChanges() { return pendingChanges; }
+
         // Buses, processing set-up and activation; false if the plug-in refuses any of it.
         bool prepare (double sampleRate, int maximumBlockSize, int numChannels);
         void release();

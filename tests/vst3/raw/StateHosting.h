@@ -47,6 +47,18 @@ namespace ferrowen::test
             plugin.controller->setParamNormalized (ids[i], values[i]);
     }
 
+    // Values far from the given ones, so that restoring a state changes every
+    // parameter and JUCE writes each value it then holds into its own save.
+    inline std::vector<Steinberg::Vst::ParamValue> otherThan (const std::vector<Steinberg::Vst::ParamValue>& values)
+    {
+        std::vector<Steinberg::Vst::ParamValue> others;
+
+        for (auto value : values)
+            others.push_back (value < 0.5 ? 0.9 : 0.1);
+
+        return others;
+    }
+
     // How the state tests play audio: stereo at 44.1 kHz in blocks of up to
     // 512 samples, the transport running.
     constexpr int maximumBlockSize = 512;

@@ -1,10 +1,10 @@
 #include "ChunkedStream.h"
+#include "FuzzSettings.h"
 #include "StateHosting.h"
 #include "Watchdog.h"
 
 #include "support/StateMutations.h"
 
-#include <cstdlib>
 #include <iostream>
 #include <sstream>
 
@@ -19,12 +19,6 @@ namespace ferrowen::test
         // FERROWEN_STATE_FUZZ_ROUNDS and FERROWEN_STATE_FUZZ_SEED run others.
         constexpr int defaultRounds = 10000;
         constexpr unsigned defaultSeed = 20250113;
-
-        int fromEnvironment (const char* name, int fallback)
-        {
-            const auto* text = std::getenv (name);
-            return text != nullptr ? std::atoi (text) : fallback;
-        }
 
         // A round restores the state, or its save, three times. The costliest
         // attribute values the state text check lets through (some 90,000
@@ -134,16 +128,6 @@ namespace ferrowen::test
             return state.size() >= trailerMarkerSize + 8
                 && std::string (state.end() - trailerMarkerSize, state.end()) == "JUCEPrivateData"
                 && privateSizeOf (state) + 31 > state.size();
-        }
-
-        std::vector<Vst::ParamValue> otherThan (const std::vector<Vst::ParamValue>& values)
-        {
-            std::vector<Vst::ParamValue> others;
-
-            for (auto value : values)
-                others.push_back (value < 0.5 ? 0.9 : 0.1);
-
-            return others;
         }
 
         std::string describe (unsigned seed, int round, const std::vector<int>& strategies, const Delivery& delivery, size_t size)
