@@ -3,6 +3,7 @@
 // from its audio component and edit controller.
 #include <juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp>
 
+#include "BlockChunks.h"
 #include "ComponentState.h"
 #include "FiniteParameterChanges.h"
 #include "JuceClientClasses.h"
@@ -55,13 +56,28 @@ namespace ferrowen::vst3
                     checked.inputParameterChanges = &finiteChanges;
                 }
 
-                if (fitsPreparedBlock (data))
+                const auto preparedLength = getPluginInstance().getBlockSize();
+
+                if (data.numSamples >= 0 && data.numSamples <= preparedLength)
                     return JuceVST3Component::process (checked);
 
                 // JUCE's client copies the block into buffers of the prepared
-                // size and wrote past them. Such a block plays silence; its
-                // parameter changes still count, handed over the way JUCE takes
-                // them without audio.
+                // size and would write past them: a longer block plays as a run
+                // of blocks that fit.
+                if (chunks.start (checked, preparedLength))
+                {
+                    tresult result = kResultOk;
+
+                    while (chunks.hasNext())
+                        if (const auto chunkResult = JuceVST3Component::process (chunks.next()); chunkResult != kResultOk)
+                            result = chunkResult;
+
+                    return result;
+                }
+
+                // A negative length, or more buses or channels than a split
+                // can hold: the block plays silence, and its parameter changes
+                // still count, handed over the way JUCE takes them without audio.
                 silenceOutputs (data);
                 checked.numSamples = 0;
                 checked.numInputs = 0;
@@ -71,11 +87,6 @@ namespace ferrowen::vst3
             }
 
         private:
-            bool fitsPreparedBlock (const Vst::ProcessData& data) const noexcept
-            {
-                return data.numSamples >= 0 && data.numSamples <= getPluginInstance().getBlockSize();
-            }
-
             static void silenceOutputs (Vst::ProcessData& data) noexcept
             {
                 if (data.outputs == nullptr || data.numSamples <= 0)
@@ -102,6 +113,7 @@ namespace ferrowen::vst3
             }
 
             FiniteParameterChanges finiteChanges;
+            BlockChunks chunks;
         };
 
         // JUCE's parameters limit a host's value to 0..1 with jlimit, which

@@ -8,7 +8,8 @@ namespace ferrowen::vst3
     // a method or two overridden to check what the host hands over: the
     // component reads its state only from a whole, checked copy of the host's
     // stream (ComponentState.h), hands JUCE only finite parameter values
-    // (FiniteParameterChanges.h) and only blocks that fit the prepared size;
+    // (FiniteParameterChanges.h) and only blocks that fit the prepared size,
+    // splitting a longer one (BlockChunks.h);
     // the controller refuses a value that is not finite and has no text for
     // one. Being JUCE's classes themselves, each answers every interface query
     // as one object.

@@ -1,7 +1,8 @@
 # What the VST3 module adds to JUCE's VST3 client: our GetPluginFactory, which
 # presents JUCE's two classes plus the "Plugin Compatibility Class", and an audio
 # component and an edit controller derived from JUCE's that check what a host
-# hands them (the state stream, read whole; parameter values) before JUCE does.
+# hands them (the state stream, read whole; parameter values; blocks longer
+# than prepared, split) before JUCE does.
 #
 # JUCE's client translation unit is compiled inside JuceClientClasses.cpp (so
 # the derived classes can see JUCE's classes); its own file stays in the target
@@ -23,7 +24,8 @@ set(FERROWEN_VST3_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/PluginFactory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PluginCompatibility.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ComponentState.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/FiniteParameterChanges.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/FiniteParameterChanges.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BlockChunks.cpp)
 target_sources(FerrowenReverseEffect_VST3 PRIVATE ${FERROWEN_VST3_SOURCES}
     ${CMAKE_CURRENT_LIST_DIR}/JuceClientClasses.cpp)
 ferrowen_warnings_on(${FERROWEN_VST3_SOURCES})

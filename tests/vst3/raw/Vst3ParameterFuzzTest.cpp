@@ -9,6 +9,8 @@
 
 #include "support/StateMutations.h"
 
+#include <pluginterfaces/vst/ivstprocesscontext.h>
+
 #include <cctype>
 #include <cfloat>
 #include <climits>
@@ -328,13 +330,92 @@ namespace ferrowen::test
         }
     }
 
-    // JUCE's client copied a block longer than the prepared size into buffers
-    // of that size, past their end (a negative length converted to the largest
-    // one). Such a block plays silence and is answered as not processed, while
-    // its parameter changes still reach the processor; the next block plays.
-    TEST_F (HostedPluginTest, BlocksOutsideThePreparedSizePlaySilenceAndKeepTheirChanges)
+    // JUCE's client copies each block into buffers of the prepared size, and
+    // wrote past them for a longer one. A longer block plays as the blocks of
+    // the prepared size it holds would, with its parameter changes, whether
+    // the host keeps input and output apart or processes in place.
+    TEST_F (HostedPluginTest, LongerBlocksPlayAsBlocksOfThePreparedSize)
     {
-        const int32 lengths[] { maximumBlockSize + 1, 3 * maximumBlockSize, -1, INT_MIN };
+        const int lengths[] { maximumBlockSize + 1, 3 * maximumBlockSize, 1, 7 * maximumBlockSize + 5, maximumBlockSize };
+        const auto mix = vst3ParameterIdOf (U"mix");
+
+        for (const auto inPlace : { false, true })
+        {
+            SCOPED_TRACE (inPlace ? "in place" : "input and output apart");
+            HostedPlugin split (*factory);
+            ASSERT_TRUE (split.isReady());
+            ASSERT_TRUE (startPlaying (*plugin) && startPlaying (split));
+            TestSignal noise (5);
+
+            for (const auto length : lengths)
+            {
+                SCOPED_TRACE (::testing::Message() << length << " samples");
+                const auto mixValue = plugin->controller->getParamNormalized (mix) < 0.5 ? 0.75 : 0.25;
+                plugin->queueProcessorChange (mix, mixValue);
+                split.queueProcessorChange (mix, mixValue);
+
+                auto block = noise.block (2, length, 1.0f);
+                Channels whole (block);
+                float* inputs[] { block[0].data(), block[1].data() };
+                float* outputs[] { whole[0].data(), whole[1].data() };
+
+                Vst::AudioBusBuffers inputBus, outputBus;
+                inputBus.numChannels = outputBus.numChannels = 2;
+                inputBus.channelBuffers32 = inPlace ? outputs : inputs;
+                outputBus.channelBuffers32 = outputs;
+
+                Vst::ProcessContext context {};
+                context.state = Vst::ProcessContext::kTempoValid | Vst::ProcessContext::kPlaying;
+                context.sampleRate = 44100.0;
+                context.tempo = 120.0;
+
+                Vst::ProcessData data;
+                data.processMode = Vst::kRealtime;
+                data.symbolicSampleSize = Vst::kSample32;
+                data.numSamples = length;
+                data.numInputs = data.numOutputs = 1;
+                data.inputs = &inputBus;
+                data.outputs = &outputBus;
+                data.inputParameterChanges = &plugin->nextBlockChanges();
+                data.processContext = &context;
+
+                ASSERT_EQ (plugin->processor->process (data), kResultOk);
+                plugin->nextBlockChanges().clear();
+
+                for (int start = 0; start < length; start += maximumBlockSize)
+                {
+                    const auto end = std::min (length, start + maximumBlockSize);
+                    Channels part, output;
+
+                    for (const auto& channel : block)
+                        part.emplace_back (channel.begin() + start, channel.begin() + end);
+
+                    ASSERT_TRUE (split.process (part, output, {}));
+
+                    for (size_t channel = 0; channel < output.size(); ++channel)
+                        ASSERT_TRUE (std::equal (output[channel].begin(), output[channel].end(), whole[channel].begin() + start))
+                            << "channel " << channel << " from sample " << start;
+                }
+
+                EXPECT_NEAR (plugin->controller->getParamNormalized (mix), split.controller->getParamNormalized (mix), 0.0);
+                EXPECT_EQ (plugin->saveState(), split.saveState());
+            }
+        }
+    }
+
+    // A block whose length is negative (which JUCE's client would convert to
+    // the largest one), or one with more buses than a split can hold, plays
+    // silence and is answered as not processed, while its parameter changes
+    // still reach the processor; the next block plays.
+    TEST_F (HostedPluginTest, BlocksThatCannotBeSplitPlaySilenceAndKeepTheirChanges)
+    {
+        struct Case
+        {
+            int32 length;
+            int32 numBuses;
+        };
+
+        const Case cases[] { { -1, 1 }, { INT_MIN, 1 }, { maximumBlockSize + 1, 17 } };
         const auto mix = vst3ParameterIdOf (U"mix");
 
         HostedPlugin checker (*factory);
@@ -342,37 +423,46 @@ namespace ferrowen::test
         ASSERT_TRUE (startPlaying (*plugin));
         TestSignal noise (5);
 
-        for (const auto length : lengths)
+        for (const auto& c : cases)
         {
-            SCOPED_TRACE (::testing::Message() << length << " samples");
+            SCOPED_TRACE (::testing::Message() << c.length << " samples, " << c.numBuses << " buses");
             const auto mixValue = plugin->controller->getParamNormalized (mix) < 0.5 ? 0.75 : 0.25;
             plugin->queueProcessorChange (mix, mixValue);
 
-            const auto bufferLength = static_cast<size_t> (std::max (length, 16));
+            const auto bufferLength = static_cast<size_t> (std::max (c.length, 16));
             auto input = noise.block (2, static_cast<int> (bufferLength), 1.0f);
             Channels output (2, std::vector<float> (bufferLength, 1.0f));
             float* inputs[] { input[0].data(), input[1].data() };
             float* outputs[] { output[0].data(), output[1].data() };
 
-            Vst::AudioBusBuffers inputBus, outputBus;
-            inputBus.numChannels = outputBus.numChannels = 2;
-            inputBus.channelBuffers32 = inputs;
-            outputBus.channelBuffers32 = outputs;
+            std::vector<Vst::AudioBusBuffers> inputBuses ((size_t) c.numBuses), outputBuses ((size_t) c.numBuses);
+
+            for (auto& bus : inputBuses)
+            {
+                bus.numChannels = 2;
+                bus.channelBuffers32 = inputs;
+            }
+
+            for (auto& bus : outputBuses)
+            {
+                bus.numChannels = 2;
+                bus.channelBuffers32 = outputs;
+            }
 
             Vst::ProcessData data;
             data.processMode = Vst::kRealtime;
             data.symbolicSampleSize = Vst::kSample32;
-            data.numSamples = length;
-            data.numInputs = data.numOutputs = 1;
-            data.inputs = &inputBus;
-            data.outputs = &outputBus;
+            data.numSamples = c.length;
+            data.numInputs = data.numOutputs = c.numBuses;
+            data.inputs = inputBuses.data();
+            data.outputs = outputBuses.data();
             data.inputParameterChanges = &plugin->nextBlockChanges();
 
             EXPECT_EQ (plugin->processor->process (data), kResultFalse);
             plugin->nextBlockChanges().clear();
 
             for (const auto& channel : output)
-                EXPECT_TRUE (std::all_of (channel.begin(), channel.begin() + std::max (length, 0), [] (float sample) { return sample == 0.0f; }));
+                EXPECT_TRUE (std::all_of (channel.begin(), channel.begin() + std::max (c.length, 0), [] (float sample) { return sample == 0.0f; }));
 
             checker.restoreState (plugin->saveState());
             EXPECT_NEAR (checker.controller->getParamNormalized (mix), mixValue, 1e-6);
@@ -459,12 +549,11 @@ namespace ferrowen::test
             Transport transport;
             transport.playing = pick (random, 1) == 0;
             Channels output;
-            const auto fits = blockSize <= maximumBlockSize;
-            ASSERT_EQ (plugin->process (noise.block (2, blockSize, 1.0f), output, transport), fits) << blockSize << " samples";
+            ASSERT_TRUE (plugin->process (noise.block (2, blockSize, 1.0f), output, transport)) << blockSize << " samples";
 
             for (const auto& channel : output)
                 for (const auto sample : channel)
-                    ASSERT_TRUE (fits ? std::isfinite (sample) : sample == 0.0f) << blockSize << " samples";
+                    ASSERT_TRUE (std::isfinite (sample)) << blockSize << " samples";
 
             ASSERT_TRUE (playsFiniteAudio (*plugin, noise));
             ASSERT_TRUE (playsFiniteAudio (*plugin, noise));
