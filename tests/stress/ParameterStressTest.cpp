@@ -28,10 +28,10 @@ namespace
 
 // One thread processes blocks while others change every parameter, move the
 // host's tempo, save and restore the state and prepare again, as hosts,
-// editors and state loads do. The tempo falls well below what the slice
-// reserve holds for the longest divisions, so the slices also grow on the
-// audio thread and give their memory back at the next preparation.
-// Run under ThreadSanitizer: any data race fails the run.
+// editors and state loads do. The divisions stay among the longest and the
+// tempo below 120 BPM, where the slices outgrow the reserve: they grow on the
+// audio thread after nearly every preparation, which gives the grown memory
+// back. Run under ThreadSanitizer: any data race fails the run.
 TEST (ParameterStress, ChangesFromOtherThreadsNeverRaceTheAudioThread)
 {
     PreparedProcessor prepared (48000.0, 64);
@@ -66,59 +66,73 @@ TEST (ParameterStress, ChangesFromOtherThreadsNeverRaceTheAudioThread)
             std::this_thread::yield();
     };
 
-    auto changer = [&] (unsigned seed, std::initializer_list<const juce::String*> ids)
+    auto setParameter = [&] (const juce::String& id, float value)
     {
-        return std::thread ([&, seed, ids = std::vector<const juce::String*> (ids)]
+        processor.parameters.getParameter (id)->setValueNotifyingHost (value);
+    };
+
+    setParameter (syncId, 1.0f);
+    setParameter (timeBpmId, 1.0f);
+
+    std::vector<std::thread> others;
+
+    auto changer = [&] (unsigned seed, auto&& change)
+    {
+        others.emplace_back ([&, seed, change]
         {
             juce::Random random ((juce::int64) seed);
 
             while (racing.load())
             {
-                for (auto* id : ids)
-                    processor.parameters.getParameter (*id)->setValueNotifyingHost (random.nextFloat());
-
+                change (random);
                 waitForBlocks (random.nextInt (8));
             }
         });
     };
 
-    std::vector<std::thread> others;
-    others.push_back (changer (1, { &timeFreeId, &timeBpmId }));
-    others.push_back (changer (2, { &syncId, &filterId }));
-    others.push_back (changer (3, { &mixId, &timeFreeId }));
-
-    others.emplace_back ([&]
+    changer (1, [&] (juce::Random& random)
     {
-        juce::Random random (4);
-
-        while (racing.load())
-        {
-            playHead.tempo = 20.0 + 280.0 * random.nextDouble();
-            waitForBlocks (random.nextInt (8));
-        }
+        setParameter (timeFreeId, random.nextFloat());
+        setParameter (filterId, random.nextFloat());
     });
 
-    others.emplace_back ([&]
+    changer (2, [&] (juce::Random& random)
     {
-        while (racing.load())
-        {
-            juce::MemoryBlock state;
-            processor.getStateInformation (state);
-            processor.setStateInformation (state.getData(), (int) state.getSize());
-            waitForBlocks (16);
-        }
+        setParameter (mixId, random.nextFloat());
+        setParameter (timeFreeId, random.nextFloat());
     });
 
-    others.emplace_back ([&]
+    // The four longest divisions, and sync mostly on.
+    changer (3, [&] (juce::Random& random)
     {
-        for (int n = 0; racing.load(); ++n)
+        setParameter (timeBpmId, (16.0f + (float) random.nextInt (4)) / 19.0f);
+        setParameter (syncId, random.nextInt (8) == 0 ? 0.0f : 1.0f);
+    });
+
+    changer (4, [&] (juce::Random& random)
+    {
+        playHead.tempo = 20.0 + 100.0 * random.nextDouble();
+    });
+
+    changer (5, [&] (juce::Random&)
+    {
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        processor.setStateInformation (state.getData(), (int) state.getSize());
+    });
+
+    // A set number of preparations, each followed by blocks in which the
+    // slices grow again, however slowly the machine runs.
+    std::thread preparation ([&]
+    {
+        for (int n = 0; n < 8; ++n)
         {
             processor.prepareToPlay (n % 2 == 0 ? 44100.0 : 48000.0, 64);
-            std::this_thread::sleep_for (std::chrono::milliseconds (40));
+            waitForBlocks (200);
         }
     });
 
-    std::this_thread::sleep_for (std::chrono::seconds (1));
+    preparation.join();
     racing = false;
 
     for (auto& t : others)
@@ -126,8 +140,8 @@ TEST (ParameterStress, ChangesFromOtherThreadsNeverRaceTheAudioThread)
 
     // Whatever the race left behind, two bars at 30 BPM outgrow the reserve
     // once the audio thread has played on for a while.
-    processor.parameters.getParameter (syncId)->setValueNotifyingHost (1.0f);
-    processor.parameters.getParameter (timeBpmId)->setValueNotifyingHost (1.0f);
+    setParameter (syncId, 1.0f);
+    setParameter (timeBpmId, 1.0f);
     playHead.tempo = 30.0;
     waitForBlocks (100);
 
