@@ -57,14 +57,15 @@ namespace ferrowen::vst3
                 }
 
                 const auto preparedLength = getPluginInstance().getBlockSize();
+                const auto usable = hasUsableBuses (data);
 
-                if (data.numSamples >= 0 && data.numSamples <= preparedLength)
+                if (usable && data.numSamples >= 0 && data.numSamples <= preparedLength)
                     return JuceVST3Component::process (checked);
 
                 // JUCE's client copies the block into buffers of the prepared
                 // size and would write past them: a longer block plays as a run
                 // of blocks that fit.
-                if (chunks.start (checked, preparedLength))
+                if (usable && chunks.start (checked, preparedLength))
                 {
                     tresult result = kResultOk;
 
@@ -75,9 +76,10 @@ namespace ferrowen::vst3
                     return result;
                 }
 
-                // A negative length, or more buses or channels than a split
-                // can hold: the block plays silence, and its parameter changes
-                // still count, handed over the way JUCE takes them without audio.
+                // Buses JUCE cannot read, a negative length, or more buses or
+                // channels than a split can hold: the block plays silence, and
+                // its parameter changes still count, handed over the way JUCE
+                // takes them without audio.
                 silenceOutputs (data);
                 checked.numSamples = 0;
                 checked.numInputs = 0;
@@ -87,6 +89,24 @@ namespace ferrowen::vst3
             }
 
         private:
+            // JUCE's client reads a bus list whenever its count is above zero,
+            // and takes a bus's channel count as it stands.
+            static bool hasUsableBuses (const Vst::ProcessData& data) noexcept
+            {
+                const auto usable = [] (const Vst::AudioBusBuffers* buses, int32 numBuses)
+                {
+                    if (numBuses <= 0)
+                        return true;
+
+                    if (buses == nullptr)
+                        return false;
+
+                    return std::all_of (buses, buses + numBuses, [] (const auto& bus) { return bus.numChannels >= 0; });
+                };
+
+                return usable (data.inputs, data.numInputs) && usable (data.outputs, data.numOutputs);
+            }
+
             static void silenceOutputs (Vst::ProcessData& data) noexcept
             {
                 if (data.outputs == nullptr || data.numSamples <= 0)
@@ -108,7 +128,8 @@ namespace ferrowen::vst3
                             std::fill_n (buffers.channelBuffers32[channel], numSamples, 0.0f);
                     }
 
-                    buffers.silenceFlags = buffers.numChannels >= 64 ? ~uint64 (0) : (uint64 (1) << buffers.numChannels) - 1;
+                    if (buffers.numChannels > 0)
+                        buffers.silenceFlags = buffers.numChannels >= 64 ? ~uint64 (0) : (uint64 (1) << buffers.numChannels) - 1;
                 }
             }
 

@@ -347,10 +347,14 @@ namespace ferrowen::test
             ASSERT_TRUE (startPlaying (*plugin) && startPlaying (split));
             TestSignal noise (5);
 
-            for (const auto length : lengths)
+            for (size_t index = 0; index < std::size (lengths); ++index)
             {
+                const auto length = lengths[index];
                 SCOPED_TRACE (::testing::Message() << length << " samples");
-                const auto mixValue = plugin->controller->getParamNormalized (mix) < 0.5 ? 0.75 : 0.25;
+
+                // A new mix for each block, so that a block whose changes are
+                // lost plays and saves the previous one.
+                const auto mixValue = 0.2 + 0.1 * static_cast<double> (index);
                 plugin->queueProcessorChange (mix, mixValue);
                 split.queueProcessorChange (mix, mixValue);
 
@@ -397,25 +401,46 @@ namespace ferrowen::test
                             << "channel " << channel << " from sample " << start;
                 }
 
-                EXPECT_NEAR (plugin->controller->getParamNormalized (mix), split.controller->getParamNormalized (mix), 0.0);
                 EXPECT_EQ (plugin->saveState(), split.saveState());
             }
         }
     }
 
-    // A block whose length is negative (which JUCE's client would convert to
-    // the largest one), or one with more buses than a split can hold, plays
-    // silence and is answered as not processed, while its parameter changes
-    // still reach the processor; the next block plays.
-    TEST_F (HostedPluginTest, BlocksThatCannotBeSplitPlaySilenceAndKeepTheirChanges)
+    // Blocks that JUCE's client cannot take: a negative length (which it
+    // would convert to the largest one), a bus list missing while its count
+    // says there are buses, a negative channel count (JUCE's client crashed on
+    // each). And longer blocks with more buses or channels than a split holds.
+    // Each plays silence and is answered as not processed, while its parameter
+    // changes still reach the processor; the next block plays. A longer block
+    // at the split's limits plays.
+    TEST_F (HostedPluginTest, BlocksJuceCannotTakePlaySilenceAndKeepTheirChanges)
     {
+        enum class Damage { none, noInputList, noOutputList, negativeOutputChannels };
+
         struct Case
         {
             int32 length;
             int32 numBuses;
+            int32 channelsPerBus;
+            Damage damage;
+            tresult expected;
         };
 
-        const Case cases[] { { -1, 1 }, { INT_MIN, 1 }, { maximumBlockSize + 1, 17 } };
+        constexpr auto longer = maximumBlockSize + 1;
+        const Case cases[] {
+            { -1,              1,  2,   Damage::none,                   kResultFalse },
+            { INT_MIN,         1,  2,   Damage::none,                   kResultFalse },
+            { maximumBlockSize, 1, 2,   Damage::noInputList,            kResultFalse },
+            { maximumBlockSize, 1, 2,   Damage::noOutputList,           kResultFalse },
+            { maximumBlockSize, 1, 2,   Damage::negativeOutputChannels, kResultFalse },
+            { longer,          1,  2,   Damage::negativeOutputChannels, kResultFalse },
+            { longer,          1,  128, Damage::none,                   kResultOk },
+            { longer,          1,  129, Damage::none,                   kResultFalse },
+            { longer,          16, 8,   Damage::none,                   kResultOk },
+            { longer,          16, 9,   Damage::none,                   kResultFalse },
+            { longer,          17, 2,   Damage::none,                   kResultFalse },
+        };
+
         const auto mix = vst3ParameterIdOf (U"mix");
 
         HostedPlugin checker (*factory);
@@ -423,46 +448,62 @@ namespace ferrowen::test
         ASSERT_TRUE (startPlaying (*plugin));
         TestSignal noise (5);
 
-        for (const auto& c : cases)
+        for (size_t index = 0; index < std::size (cases); ++index)
         {
-            SCOPED_TRACE (::testing::Message() << c.length << " samples, " << c.numBuses << " buses");
-            const auto mixValue = plugin->controller->getParamNormalized (mix) < 0.5 ? 0.75 : 0.25;
+            const auto& c = cases[index];
+            SCOPED_TRACE (::testing::Message() << "case " << index << ": " << c.length << " samples, "
+                                               << c.numBuses << " buses of " << c.channelsPerBus << " channels");
+
+            // A new mix for each case, so that lost changes show.
+            const auto mixValue = 0.15 + 0.07 * static_cast<double> (index);
             plugin->queueProcessorChange (mix, mixValue);
 
-            const auto bufferLength = static_cast<size_t> (std::max (c.length, 16));
-            auto input = noise.block (2, static_cast<int> (bufferLength), 1.0f);
-            Channels output (2, std::vector<float> (bufferLength, 1.0f));
-            float* inputs[] { input[0].data(), input[1].data() };
-            float* outputs[] { output[0].data(), output[1].data() };
+            const auto bufferLength = std::max (c.length, 16);
+            auto input = noise.block (c.channelsPerBus, bufferLength, 1.0f);
+            Channels output (static_cast<size_t> (c.channelsPerBus), std::vector<float> (static_cast<size_t> (bufferLength), 1.0f));
+            std::vector<float*> inputs, outputs;
+
+            for (auto& channel : input)  inputs.push_back (channel.data());
+            for (auto& channel : output) outputs.push_back (channel.data());
 
             std::vector<Vst::AudioBusBuffers> inputBuses ((size_t) c.numBuses), outputBuses ((size_t) c.numBuses);
 
             for (auto& bus : inputBuses)
             {
-                bus.numChannels = 2;
-                bus.channelBuffers32 = inputs;
+                bus.numChannels = c.channelsPerBus;
+                bus.channelBuffers32 = inputs.data();
             }
 
             for (auto& bus : outputBuses)
             {
-                bus.numChannels = 2;
-                bus.channelBuffers32 = outputs;
+                bus.numChannels = c.channelsPerBus;
+                bus.channelBuffers32 = outputs.data();
             }
+
+            if (c.damage == Damage::negativeOutputChannels)
+                outputBuses.back().numChannels = -1;
 
             Vst::ProcessData data;
             data.processMode = Vst::kRealtime;
             data.symbolicSampleSize = Vst::kSample32;
             data.numSamples = c.length;
             data.numInputs = data.numOutputs = c.numBuses;
-            data.inputs = inputBuses.data();
-            data.outputs = outputBuses.data();
+            data.inputs = c.damage == Damage::noInputList ? nullptr : inputBuses.data();
+            data.outputs = c.damage == Damage::noOutputList ? nullptr : outputBuses.data();
             data.inputParameterChanges = &plugin->nextBlockChanges();
 
-            EXPECT_EQ (plugin->processor->process (data), kResultFalse);
+            EXPECT_EQ (plugin->processor->process (data), c.expected);
             plugin->nextBlockChanges().clear();
 
+            // With its buses intact, a refused block leaves silence where the host reads.
+            if (c.expected == kResultFalse && c.damage == Damage::none)
+            {
+                for (const auto& channel : output)
+                    EXPECT_TRUE (std::all_of (channel.begin(), channel.begin() + std::max (c.length, 0), [] (float sample) { return sample == 0.0f; }));
+            }
+
             for (const auto& channel : output)
-                EXPECT_TRUE (std::all_of (channel.begin(), channel.begin() + std::max (c.length, 0), [] (float sample) { return sample == 0.0f; }));
+                EXPECT_TRUE (std::all_of (channel.begin(), channel.end(), [] (float sample) { return std::isfinite (sample); }));
 
             checker.restoreState (plugin->saveState());
             EXPECT_NEAR (checker.controller->getParamNormalized (mix), mixValue, 1e-6);
