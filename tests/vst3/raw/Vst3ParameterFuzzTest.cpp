@@ -35,16 +35,6 @@ namespace ferrowen::test
         constexpr int defaultRounds = 3000;
         constexpr unsigned defaultSeed = 20261213;
 
-        // A round takes well under a millisecond in the Linux module and a few
-        // under Wine: one past the limit is a hang.
-        constexpr std::chrono::seconds roundLimit {
-           #if defined (_WIN32)
-            60
-           #else
-            10
-           #endif
-        };
-
         constexpr auto nan = std::numeric_limits<double>::quiet_NaN();
         constexpr auto inf = std::numeric_limits<double>::infinity();
 
@@ -532,7 +522,7 @@ namespace ferrowen::test
         const auto listed = listedParameters (*plugin->controller);
         auto& controller = *plugin->controller;
         TestSignal noise (3);
-        Watchdog watchdog (roundLimit);
+        Watchdog watchdog (fuzzRoundLimit);
         std::mt19937 random (seed);
         int hostileEdits = 0, refusedEdits = 0, emptyBlocks = 0, oversizedBlocks = 0;
 

@@ -20,19 +20,6 @@ namespace ferrowen::test
         constexpr int defaultRounds = 10000;
         constexpr unsigned defaultSeed = 20250113;
 
-        // A round restores the state, or its save, three times. The costliest
-        // attribute values the state text check lets through (some 90,000
-        // references in one) take JUCE's reader 0.2 s in the Linux module and
-        // 4 s in the Windows module under Wine: a round past the limit is a
-        // hang, not a slow machine.
-        constexpr std::chrono::seconds roundLimit {
-           #if defined (_WIN32)
-            60
-           #else
-            10
-           #endif
-        };
-
         const char* const strategyNames[] { "bytes", "XML", "trailer size", "cut or joined", "private data" };
 
         // A saved state changed in one to three ways, each picked at random.
@@ -174,7 +161,7 @@ namespace ferrowen::test
         ASSERT_TRUE (startPlaying (target));
         TestSignal noise (1);
 
-        Watchdog watchdog (roundLimit);
+        Watchdog watchdog (fuzzRoundLimit);
         std::mt19937 random (seed);
         int trailersThatDoNotFit = 0, restoredRounds = 0, unchangedRounds = 0;
 
